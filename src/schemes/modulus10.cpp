@@ -1,0 +1,53 @@
+// Modulus 10 schemes: alternating weights from the right, the sum completed
+// to a multiple of 10 (or, for weights 1-2, its remainder itself).
+//
+// Luhn on 7992739871: the terms 7 9 9 4 7 6 9 7 7 2 sum to 67, and 3 brings
+// that to 70.
+
+#include "schemes/schemes.hpp"
+#include "schemes/weighted_sum.hpp"
+
+namespace kelvorn {
+namespace {
+
+constexpr std::size_t limit = 12;
+
+// Weights at positions 1, 3, 5, ... and 2, 4, 6, ... from the right.
+constexpr auto weights_21 = alternating<limit>(2, 1);
+constexpr auto weights_31 = alternating<limit>(3, 1);
+constexpr auto weights_12 = alternating<limit>(1, 2);
+
+// The amount that brings the sum to the next multiple of 10; 0, never 10.
+constexpr int complement_mod10(int sum) { return (10 - sum % 10) % 10; }
+
+}  // namespace
+
+Answer luhn(const char *text)
+{
+    return admit(text, limit, [](std::string_view digits) {
+        return accept(complement_mod10(weighted_sum(digits, weights_21, DigitSum{})));
+    });
+}
+
+Answer mod10_weights21(const char *text)
+{
+    return admit(text, limit, [](std::string_view digits) {
+        return accept(complement_mod10(weighted_sum(digits, weights_21)));
+    });
+}
+
+Answer mod10_weights31(const char *text)
+{
+    return admit(text, limit, [](std::string_view digits) {
+        return accept(complement_mod10(weighted_sum(digits, weights_31)));
+    });
+}
+
+Answer weights12(const char *text)
+{
+    return admit(text, limit, [](std::string_view digits) {
+        return accept(weighted_sum(digits, weights_12, DigitSum{}) % 10);
+    });
+}
+
+}  // namespace kelvorn
