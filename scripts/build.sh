@@ -1,0 +1,26 @@
+#!/bin/sh
+# Builds kelvorn for Linux and for 32- and 64-bit Windows, and shows it working.
+set -eu
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+
+for preset in native win32 win64; do
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset"
+done
+
+echo
+echo "Linux library:        $(pwd)/build/native/lib/libkelvorn.so"
+echo "32-bit Windows DLL:   $(pwd)/build/win32/bin/kelvorn.dll (import library build/win32/lib/libkelvorn.dll.a)"
+echo "64-bit Windows DLL:   $(pwd)/build/win64/bin/kelvorn.dll (import library build/win64/lib/libkelvorn.dll.a)"
+echo
+echo "A sample call, through Python's ctypes against the Linux library:"
+python3 - build/native/lib/libkelvorn.so <<'PY'
+import ctypes, sys
+kelvorn = ctypes.CDLL(sys.argv[1])
+print('  check_digit_Loons("7992739871") =', kelvorn.check_digit_Loons(b"7992739871"))
+print('  check_digit_7CHK("12345", "sr") =', kelvorn.check_digit_7CHK(b"12345", b"sr"))
+out = ctypes.create_string_buffer(13)
+status = kelvorn.check_digit_M16(b"A1234B", out)
+print('  check_digit_M16("A1234B", out)  =', status, ' out =', out.value.decode())
+PY
