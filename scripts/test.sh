@@ -1,14 +1,25 @@
 #!/bin/sh
-# Builds and runs every test: the suite natively and under Wine for 32- and
-# 64-bit Windows. Where this machine cannot run 32-bit Windows programs, CTest
-# reports those test programs as skipped.
+# Builds and runs every test:
+#  - the suite natively, and under Wine for 32- and 64-bit Windows (where this
+#    machine cannot run 32-bit Windows programs, CTest reports those test
+#    programs as skipped);
+#  - the suite under AddressSanitizer with UndefinedBehaviorSanitizer, and
+#    under ThreadSanitizer;
+#  - the fuzzer for a minute (scripts/fuzz.sh runs it longer);
+#  - clang-tidy over the library's sources.
 set -eu
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 
-for preset in native win32 win64; do
+for preset in native win32 win64 asan tsan; do
     echo "== $preset"
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset"
     ctest --preset "$preset"
 done
+
+echo "== fuzz"
+scripts/fuzz.sh 60
+
+echo "== clang-tidy"
+clang-tidy --quiet -p build/native src/interface/exports.cpp src/schemes/*.cpp

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include "support/exports.hpp"
 
@@ -25,24 +30,73 @@ std::vector<int> results_of_all_calls()
     return results;
 }
 
-TEST(Concurrency, ThreadsGetTheSingleThreadedResults)
+// Runs `work(t)` on `count` threads at once: the platform's own threads on
+// Windows, where hosts call the DLL from threads they made themselves.
+void run_on_threads(std::size_t count, const std::function<void(std::size_t)> &work)
 {
-    const std::vector<int> expected = results_of_all_calls();
-    std::vector<int> mismatches(4, 0);
+#ifdef _WIN32
+    struct Job {
+        const std::function<void(std::size_t)> *work;
+        std::size_t index;
+    };
+    std::vector<Job> jobs(count);
+    std::vector<HANDLE> threads;
+    for (std::size_t t = 0; t < count; ++t) {
+        jobs[t] = {&work, t};
+        threads.push_back(CreateThread(
+            nullptr, 0,
+            [](LPVOID param) -> DWORD {
+                const Job *job = static_cast<const Job *>(param);
+                (*job->work)(job->index);
+                return 0;
+            },
+            &jobs[t], 0, nullptr));
+        ASSERT_NE(threads.back(), nullptr);
+    }
+    WaitForMultipleObjects(static_cast<DWORD>(threads.size()), threads.data(), TRUE, INFINITE);
+    for (HANDLE thread : threads) {
+        CloseHandle(thread);
+    }
+#else
     std::vector<std::thread> threads;
-    for (std::size_t t = 0; t < mismatches.size(); ++t) {
-        threads.emplace_back([&, t] {
-            for (int round = 0; round < 2000; ++round) {
-                if (results_of_all_calls() != expected) {
-                    ++mismatches[t];
-                }
-            }
-        });
+    for (std::size_t t = 0; t < count; ++t) {
+        threads.emplace_back(work, t);
     }
     for (std::thread &thread : threads) {
         thread.join();
     }
+#endif
+}
+
+TEST(Concurrency, ThreadsGetTheSingleThreadedResults)
+{
+    const std::vector<int> expected = results_of_all_calls();
+    std::vector<int> mismatches(4, 0);
+    run_on_threads(mismatches.size(), [&](std::size_t t) {
+        for (int round = 0; round < 2000; ++round) {
+            if (results_of_all_calls() != expected) {
+                ++mismatches[t];
+            }
+        }
+    });
     EXPECT_EQ(mismatches, std::vector<int>(4, 0));
+}
+
+TEST(Concurrency, SharedTextsAndSeparateBuffers)
+{
+    // All threads read the same input texts and write their own buffers.
+    const std::string shared = "A1234B";
+    std::vector<std::string> outputs(4);
+    run_on_threads(outputs.size(), [&](std::size_t t) {
+        char out[16];
+        for (int round = 0; round < 20000; ++round) {
+            if (check_digit_M16(shared.c_str(), out) != 0 || std::string(out) != "A12345B") {
+                return;
+            }
+        }
+        outputs[t] = out;
+    });
+    EXPECT_EQ(outputs, std::vector<std::string>(4, "A12345B"));
 }
 
 }  // namespace

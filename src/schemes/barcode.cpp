@@ -67,7 +67,7 @@ public:
             append(c);
         }
     }
-    constexpr std::string_view view() const { return {text_.data(), size_}; }
+    [[nodiscard]] constexpr std::string_view view() const { return {text_.data(), size_}; }
 
 private:
     std::array<char, limit + 1> text_{};

@@ -1,0 +1,13 @@
+#!/bin/sh
+# Runs the libFuzzer target for SECONDS (default 60) from the seed corpus.
+# New inputs go to a scratch folder, not into the repository; a finding
+# stops the run with a report and a crash-* file in the current folder.
+#   scripts/fuzz.sh [SECONDS]
+set -eu
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+build/fuzz/bin/kelvorn_fuzz -max_total_time="$seconds" -print_final_stats=1 "$scratch" fuzz/corpus

@@ -1,0 +1,92 @@
+// Many generated texts per export, checked against the plain model, with
+// canary bytes around the output buffer and in-place calls compared with
+// separate buffers.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "model/model.hpp"
+#include "support/exports.hpp"
+
+namespace kelvorn::test {
+namespace {
+
+// Texts that mix what the schemes treat differently.
+class TextGenerator {
+public:
+    explicit TextGenerator(unsigned seed) : random_(seed) {}
+
+    std::string text()
+    {
+        static const std::string pools[] = {
+            "0123456789",
+            "0123456789-$:/.+ABCDabcd",
+            "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%",
+        };
+        const std::size_t length = pick(15);
+        const std::size_t pool = pick(4);
+        std::string text;
+        for (std::size_t i = 0; i < length; ++i) {
+            if (pool == 3 || pick(20) == 0) {
+                text.push_back(static_cast<char>(1 + pick(255)));  // any byte but NUL
+            } else {
+                text.push_back(pools[pool][pick(pools[pool].size())]);
+            }
+        }
+        return text;
+    }
+
+    std::string mode()
+    {
+        static const char *const modes[] = {"dr", "sr", "dr", "sr", "", "d", "DR", "sr ", "rd", "s"};
+        return modes[pick(std::size(modes))];
+    }
+
+private:
+    std::size_t pick(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_); }
+    std::mt19937 random_;
+};
+
+constexpr char canary = '\xA5';
+constexpr std::size_t margin = 16;
+
+TEST(Differential, EveryExportAgreesWithTheModel)
+{
+    TextGenerator generate(12345);
+    for (int ordinal = 1; ordinal <= 12; ++ordinal) {
+        const Export &e = all_exports[ordinal - 1];
+        for (int round = 0; round < 20000; ++round) {
+            const std::string text = generate.text();
+            const std::string mode = generate.mode();
+            const model::Outcome expected = model::compute(ordinal, text, mode);
+            if (e.writes == nullptr) {
+                ASSERT_EQ(e.call(text.c_str(), mode.c_str()), expected.result)
+                    << e.name << " \"" << text << "\" mode \"" << mode << '"';
+                continue;
+            }
+            // Canaries before the buffer, in it and after its n + 2 bytes.
+            std::string buffer(margin + text.size() + 2 + margin, canary);
+            char *out = buffer.data() + margin;
+            ASSERT_EQ(e.writes(text.c_str(), out), expected.result) << e.name << " \"" << text << '"';
+            std::string untouched(buffer.size(), canary);
+            if (expected.result == 0) {
+                untouched.replace(margin, text.size() + 2, expected.output + '\0');
+            }
+            ASSERT_EQ(buffer, untouched) << e.name << " \"" << text << '"';
+
+            // In place: the text's own buffer, of exactly n + 2 bytes.
+            std::string in_place = text + '\0' + canary;
+            ASSERT_EQ(e.writes(in_place.data(), in_place.data()), expected.result);
+            if (expected.result == 0) {
+                ASSERT_EQ(in_place, expected.output + '\0');
+            } else {
+                ASSERT_EQ(in_place, text + '\0' + canary);
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kelvorn::test
