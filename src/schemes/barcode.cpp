@@ -38,62 +38,65 @@ constexpr ValueTable codabar_values =
     value_table(codabar_set, [](std::size_t index) { return index < 20 ? index : index - 4; });
 constexpr ValueTable code39_values = value_table(code39_set, [](std::size_t index) { return index; });
 
-struct Total {
-    int sum;
+// The output text is built here in full before the caller's buffer is
+// written, which is what lets the buffer overlap the input.
+class OutputText {
+public:
+    constexpr void append(char c) { text_[size_++] = c; }
+
+    // Codabar's place for the check character: in front of the last one.
+    constexpr void insert_before_last(char c)
+    {
+        text_[size_] = text_[size_ - 1];
+        text_[size_ - 1] = c;
+        ++size_;
+    }
+
+    [[nodiscard]] constexpr std::string_view view() const { return {text_.data(), size_}; }
+
+private:
+    std::array<char, limit + 1> text_;  // only the first size_ bytes are ever read
+    std::size_t size_ = 0;
+};
+
+struct Copy {
+    unsigned sum;            // the sum of the values of all characters
     std::size_t refused_at;  // 1-based position of the first non-member; 0 if none
 };
 
-constexpr Total sum_of_values(std::string_view text, const ValueTable &values)
+// One pass over the text: each character is looked up, its value added and
+// the character copied to the output text.
+constexpr Copy copy_and_sum(std::string_view text, const ValueTable &values, OutputText &output)
 {
-    int sum = 0;
+    unsigned sum = 0;
     for (std::size_t index = 0; index < text.size(); ++index) {
         const std::uint8_t value = values[static_cast<unsigned char>(text[index])];
         if (value == not_member) {
             return {sum, index + 1};
         }
         sum += value;
+        output.append(text[index]);
     }
     return {sum, 0};
 }
-
-// The output text is built here in full before the caller's buffer is
-// written, which is what lets the buffer overlap the input.
-class OutputText {
-public:
-    constexpr void append(char c) { text_[size_++] = c; }
-    constexpr void append(std::string_view s)
-    {
-        for (const char c : s) {
-            append(c);
-        }
-    }
-    [[nodiscard]] constexpr std::string_view view() const { return {text_.data(), size_}; }
-
-private:
-    std::array<char, limit + 1> text_{};
-    std::size_t size_ = 0;
-};
 
 }  // namespace
 
 Answer codabar_mod16(const char *text, char *out)
 {
     return admit(text, out, limit, [out](std::string_view data) {
-        const Total total = sum_of_values(data, codabar_values);
-        if (total.refused_at != 0) {
-            return refuse(Refusal::bad_character, total.refused_at);
-        }
-        const char check = codabar_set[(16 - total.sum % 16) % 16];
-
-        // The check character goes in front of the last character, whatever
-        // it is. An empty text has no last character: the check stands alone.
         OutputText output;
+        const Copy copy = copy_and_sum(data, codabar_values, output);
+        if (copy.refused_at != 0) {
+            return refuse(Refusal::bad_character, copy.refused_at);
+        }
+        const char check = codabar_set[(16 - copy.sum % 16) % 16];
+        // In front of the last character, whatever it is. An empty text has
+        // no last character: the check character stands alone.
         if (data.empty()) {
             output.append(check);
         } else {
-            output.append(data.substr(0, data.size() - 1));
-            output.append(check);
-            output.append(data.back());
+            output.insert_before_last(check);
         }
         write_output(out, output.view());
         return accept(0);
@@ -103,13 +106,12 @@ Answer codabar_mod16(const char *text, char *out)
 Answer code39_mod43(const char *text, char *out)
 {
     return admit(text, out, limit, [out](std::string_view data) {
-        const Total total = sum_of_values(data, code39_values);
-        if (total.refused_at != 0) {
-            return refuse(Refusal::bad_character, total.refused_at);
-        }
         OutputText output;
-        output.append(data);
-        output.append(code39_set[total.sum % 43]);
+        const Copy copy = copy_and_sum(data, code39_values, output);
+        if (copy.refused_at != 0) {
+            return refuse(Refusal::bad_character, copy.refused_at);
+        }
+        output.append(code39_set[copy.sum % 43]);
         write_output(out, output.view());
         return accept(0);
     });

@@ -28,6 +28,8 @@ constexpr Weights<limit> place_values(int divisor)
 
 constexpr auto mod7_place_values = place_values(7);  // 1, 3, 2, 6, 4, 5, 1, ...
 constexpr auto mod9_place_values = place_values(9);  // 1, 1, 1, ...: the digit sum
+constexpr auto mod7_terms = terms(mod7_place_values);
+constexpr auto mod9_terms = terms(mod9_place_values);
 
 // The first-eleven variant reads the first eleven characters as an 11-digit
 // number, whatever the text's length: the first character has the place value
@@ -56,7 +58,7 @@ Answer reduce(int sum, int divisor, const char *mode_text)
 Answer mod7_remainder(const char *text, const char *mode)
 {
     return admit(text, mode, limit, [mode](std::string_view digits) {
-        return reduce(weighted_sum(digits, mod7_place_values), 7, mode);
+        return reduce(weighted_sum(digits, mod7_terms), 7, mode);
     });
 }
 
@@ -74,7 +76,7 @@ Answer mod7_remainder_first11(const char *text, const char *mode)
 Answer mod9_remainder(const char *text, const char *mode)
 {
     return admit(text, mode, limit, [mode](std::string_view digits) {
-        return reduce(weighted_sum(digits, mod9_place_values), 9, mode);
+        return reduce(weighted_sum(digits, mod9_terms), 9, mode);
     });
 }
 

@@ -17,6 +17,12 @@ constexpr auto weights_21 = alternating<limit>(2, 1);
 constexpr auto weights_31 = alternating<limit>(3, 1);
 constexpr auto weights_12 = alternating<limit>(1, 2);
 
+// Luhn and weights 1-2 replace a two-digit product by its digit sum.
+constexpr auto luhn_terms = terms(weights_21, DigitSum{});
+constexpr auto weights21_terms = terms(weights_21);
+constexpr auto weights31_terms = terms(weights_31);
+constexpr auto weights12_terms = terms(weights_12, DigitSum{});
+
 // The amount that brings the sum to the next multiple of 10; 0, never 10.
 constexpr int complement_mod10(int sum) { return (10 - sum % 10) % 10; }
 
@@ -25,28 +31,28 @@ constexpr int complement_mod10(int sum) { return (10 - sum % 10) % 10; }
 Answer luhn(const char *text)
 {
     return admit(text, limit, [](std::string_view digits) {
-        return accept(complement_mod10(weighted_sum(digits, weights_21, DigitSum{})));
+        return accept(complement_mod10(weighted_sum(digits, luhn_terms)));
     });
 }
 
 Answer mod10_weights21(const char *text)
 {
     return admit(text, limit, [](std::string_view digits) {
-        return accept(complement_mod10(weighted_sum(digits, weights_21)));
+        return accept(complement_mod10(weighted_sum(digits, weights21_terms)));
     });
 }
 
 Answer mod10_weights31(const char *text)
 {
     return admit(text, limit, [](std::string_view digits) {
-        return accept(complement_mod10(weighted_sum(digits, weights_31)));
+        return accept(complement_mod10(weighted_sum(digits, weights31_terms)));
     });
 }
 
 Answer weights12(const char *text)
 {
     return admit(text, limit, [](std::string_view digits) {
-        return accept(weighted_sum(digits, weights_12, DigitSum{}) % 10);
+        return accept(weighted_sum(digits, weights12_terms) % 10);
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "interface/rules.hpp"
@@ -25,13 +26,31 @@ struct DigitSum {
     constexpr int operator()(int product) const { return product > 9 ? product - 9 : product; }
 };
 
+// The term of every byte at every position: the byte's digit value times the
+// position's weight, folded. Built at compile time from the weights, so that
+// the sum takes one table look-up and one add per character.
+template <std::size_t Positions>
+using TermTable = std::array<std::array<std::uint8_t, 256>, Positions>;
+
 template <std::size_t Positions, typename Fold = Unfolded>
-constexpr int weighted_sum(std::string_view text, const Weights<Positions> &weights, Fold fold = {})
+constexpr TermTable<Positions> terms(const Weights<Positions> &weights, Fold fold = {})
+{
+    TermTable<Positions> table{};
+    for (std::size_t p = 0; p < Positions; ++p) {
+        for (std::size_t byte = 0; byte < 256; ++byte) {
+            table[p][byte] = static_cast<std::uint8_t>(fold(digit_value(static_cast<char>(byte)) * weights[p]));
+        }
+    }
+    return table;
+}
+
+template <std::size_t Positions>
+constexpr int weighted_sum(std::string_view text, const TermTable<Positions> &terms)
 {
     int sum = 0;
     std::size_t position = text.size();
     for (const char c : text) {
-        sum += fold(digit_value(c) * weights[--position]);
+        sum += terms[--position][static_cast<unsigned char>(c)];
     }
     return sum;
 }
