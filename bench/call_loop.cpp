@@ -20,11 +20,18 @@
     return sum;
 }
 
+// What the loop costs by itself: a call of a function that does nothing.
+[[gnu::noinline]] int nothing(const char *, char *) { return 0; }
+
 int main(int argc, char **argv)
 {
     if (argc != 4) {
         std::fprintf(stderr, "usage: %s NAME longest|short|refused CALLS\n", argv[0]);
         return 2;
+    }
+    if (std::strcmp(argv[1], "baseline") == 0) {
+        std::printf("%d\n", measured_loop({"baseline", kelvorn::bench::Size::longest, "", nothing}, std::atol(argv[3])));
+        return 0;
     }
     for (const auto &call : kelvorn::bench::calls) {
         if (std::strcmp(call.name, argv[1]) == 0 && std::strcmp(kelvorn::bench::size_name(call.size), argv[2]) == 0) {
