@@ -30,27 +30,30 @@ std::vector<int> results_of_all_calls()
     return results;
 }
 
+#ifdef _WIN32
+struct ThreadJob {
+    const std::function<void(std::size_t)> *work;
+    std::size_t index;
+};
+
+DWORD WINAPI run_thread_job(LPVOID param)
+{
+    const auto *job = static_cast<const ThreadJob *>(param);
+    (*job->work)(job->index);
+    return 0;
+}
+#endif
+
 // Runs `work(t)` on `count` threads at once: the platform's own threads on
 // Windows, where hosts call the DLL from threads they made themselves.
 void run_on_threads(std::size_t count, const std::function<void(std::size_t)> &work)
 {
 #ifdef _WIN32
-    struct Job {
-        const std::function<void(std::size_t)> *work;
-        std::size_t index;
-    };
-    std::vector<Job> jobs(count);
+    std::vector<ThreadJob> jobs(count);
     std::vector<HANDLE> threads;
     for (std::size_t t = 0; t < count; ++t) {
         jobs[t] = {&work, t};
-        threads.push_back(CreateThread(
-            nullptr, 0,
-            [](LPVOID param) -> DWORD {
-                const Job *job = static_cast<const Job *>(param);
-                (*job->work)(job->index);
-                return 0;
-            },
-            &jobs[t], 0, nullptr));
+        threads.push_back(CreateThread(nullptr, 0, run_thread_job, &jobs[t], 0, nullptr));
         ASSERT_NE(threads.back(), nullptr);
     }
     WaitForMultipleObjects(static_cast<DWORD>(threads.size()), threads.data(), TRUE, INFINITE);
