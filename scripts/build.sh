@@ -11,8 +11,16 @@ done
 
 echo
 echo "Linux library:        $(pwd)/build/native/lib/libkelvorn.so"
-echo "32-bit Windows DLL:   $(pwd)/build/win32/bin/kelvorn.dll (import library build/win32/lib/libkelvorn.dll.a)"
-echo "64-bit Windows DLL:   $(pwd)/build/win64/bin/kelvorn.dll (import library build/win64/lib/libkelvorn.dll.a)"
+echo "Linux tool:           $(pwd)/build/native/bin/kelvorn"
+echo "32-bit Windows DLL:   $(pwd)/build/win32/bin/kelvorn.dll (import library build/win32/lib/libkelvorn.dll.a, tool kelvorn.exe beside it)"
+echo "64-bit Windows DLL:   $(pwd)/build/win64/bin/kelvorn.dll (import library build/win64/lib/libkelvorn.dll.a, tool kelvorn.exe beside it)"
+echo
+echo "The command-line tool:"
+tool=build/native/bin/kelvorn
+for call in "Loons 7992739871" "7CHK 12345 sr" "M16 A1234B" "--verify M43 CODE39W"; do
+    # shellcheck disable=SC2086 # each call is split into its arguments
+    echo "  \$ kelvorn $call  ->  $($tool $call)"
+done
 echo
 echo "A sample call, through Python's ctypes against the Linux library:"
 python3 - build/native/lib/libkelvorn.so <<'PY'

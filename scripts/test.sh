@@ -6,7 +6,7 @@
 #  - the suite under AddressSanitizer with UndefinedBehaviorSanitizer, and
 #    under ThreadSanitizer;
 #  - the fuzzer for a minute (scripts/fuzz.sh runs it longer);
-#  - clang-tidy over the library's sources.
+#  - clang-tidy over the library's and the tool's sources.
 set -eu
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -22,4 +22,4 @@ echo "== fuzz"
 scripts/fuzz.sh 60
 
 echo "== clang-tidy"
-clang-tidy --quiet -p build/native src/interface/exports.cpp src/schemes/*.cpp
+clang-tidy --quiet -p build/native src/interface/exports.cpp src/schemes/*.cpp tool/main.cpp

@@ -11,8 +11,6 @@
 namespace kelvorn {
 namespace {
 
-constexpr std::size_t limit = 11;
-
 // Characters in the order of their index.
 constexpr std::string_view codabar_set = "0123456789-$:/.+ABCDabcd";
 constexpr std::string_view code39_set = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
@@ -55,7 +53,7 @@ public:
     [[nodiscard]] constexpr std::string_view view() const { return {text_.data(), size_}; }
 
 private:
-    std::array<char, limit + 1> text_;  // only the first size_ bytes are ever read
+    std::array<char, barcode_limit + 1> text_;  // only the first size_ bytes are ever read
     std::size_t size_ = 0;
 };
 
@@ -84,7 +82,7 @@ constexpr Copy copy_and_sum(std::string_view text, const ValueTable &values, Out
 
 Answer codabar_mod16(const char *text, char *out)
 {
-    return admit(text, out, limit, [out](std::string_view data) {
+    return admit(text, out, barcode_limit, [out](std::string_view data) {
         OutputText output;
         const Copy copy = copy_and_sum(data, codabar_values, output);
         if (copy.refused_at != 0) {
@@ -105,7 +103,7 @@ Answer codabar_mod16(const char *text, char *out)
 
 Answer code39_mod43(const char *text, char *out)
 {
-    return admit(text, out, limit, [out](std::string_view data) {
+    return admit(text, out, barcode_limit, [out](std::string_view data) {
         OutputText output;
         const Copy copy = copy_and_sum(data, code39_values, output);
         if (copy.refused_at != 0) {

@@ -12,12 +12,10 @@
 namespace kelvorn {
 namespace {
 
-constexpr std::size_t limit = 12;
-
 // 10^(p-1) mod divisor, by position p from the right.
-constexpr Weights<limit> place_values(int divisor)
+constexpr Weights<text_limit> place_values(int divisor)
 {
-    Weights<limit> weights{};
+    Weights<text_limit> weights{};
     int power = 1 % divisor;
     for (auto &weight : weights) {
         weight = power;
@@ -35,8 +33,8 @@ constexpr auto mod9_terms = terms(mod9_place_values);
 // number, whatever the text's length: the first character has the place value
 // 10^10, a missing character counts as a zero digit and a twelfth one has no
 // place at all. Indexed from the left, by the character's index.
-constexpr std::array<int, limit> first11_place_values = [] {
-    std::array<int, limit> weights{};
+constexpr std::array<int, text_limit> first11_place_values = [] {
+    std::array<int, text_limit> weights{};
     for (std::size_t index = 0; index < 11; ++index) {
         weights[index] = mod7_place_values[10 - index];
     }
@@ -57,14 +55,14 @@ Answer reduce(int sum, int divisor, const char *mode_text)
 
 Answer mod7_remainder(const char *text, const char *mode)
 {
-    return admit(text, mode, limit, [mode](std::string_view digits) {
+    return admit(text, mode, text_limit, [mode](std::string_view digits) {
         return reduce(weighted_sum(digits, mod7_terms), 7, mode);
     });
 }
 
 Answer mod7_remainder_first11(const char *text, const char *mode)
 {
-    return admit(text, mode, limit, [mode](std::string_view digits) {
+    return admit(text, mode, text_limit, [mode](std::string_view digits) {
         int sum = 0;
         for (std::size_t index = 0; index < digits.size(); ++index) {
             sum += digit_value(digits[index]) * first11_place_values[index];
@@ -75,7 +73,7 @@ Answer mod7_remainder_first11(const char *text, const char *mode)
 
 Answer mod9_remainder(const char *text, const char *mode)
 {
-    return admit(text, mode, limit, [mode](std::string_view digits) {
+    return admit(text, mode, text_limit, [mode](std::string_view digits) {
         return reduce(weighted_sum(digits, mod9_terms), 9, mode);
     });
 }

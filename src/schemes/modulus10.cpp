@@ -10,12 +10,10 @@
 namespace kelvorn {
 namespace {
 
-constexpr std::size_t limit = 12;
-
 // Weights at positions 1, 3, 5, ... and 2, 4, 6, ... from the right.
-constexpr auto weights_21 = alternating<limit>(2, 1);
-constexpr auto weights_31 = alternating<limit>(3, 1);
-constexpr auto weights_12 = alternating<limit>(1, 2);
+constexpr auto weights_21 = alternating<text_limit>(2, 1);
+constexpr auto weights_31 = alternating<text_limit>(3, 1);
+constexpr auto weights_12 = alternating<text_limit>(1, 2);
 
 // Luhn and weights 1-2 replace a two-digit product by its digit sum.
 constexpr auto luhn_terms = terms(weights_21, DigitSum{});
@@ -30,28 +28,28 @@ constexpr int complement_mod10(int sum) { return (10 - sum % 10) % 10; }
 
 Answer luhn(const char *text)
 {
-    return admit(text, limit, [](std::string_view digits) {
+    return admit(text, text_limit, [](std::string_view digits) {
         return accept(complement_mod10(weighted_sum(digits, luhn_terms)));
     });
 }
 
 Answer mod10_weights21(const char *text)
 {
-    return admit(text, limit, [](std::string_view digits) {
+    return admit(text, text_limit, [](std::string_view digits) {
         return accept(complement_mod10(weighted_sum(digits, weights21_terms)));
     });
 }
 
 Answer mod10_weights31(const char *text)
 {
-    return admit(text, limit, [](std::string_view digits) {
+    return admit(text, text_limit, [](std::string_view digits) {
         return accept(complement_mod10(weighted_sum(digits, weights31_terms)));
     });
 }
 
 Answer weights12(const char *text)
 {
-    return admit(text, limit, [](std::string_view digits) {
+    return admit(text, text_limit, [](std::string_view digits) {
         return accept(weighted_sum(digits, weights12_terms) % 10);
     });
 }

@@ -11,12 +11,9 @@
 namespace kelvorn {
 namespace {
 
-constexpr std::size_t limit = 12;
-constexpr std::size_t wm11_limit = 11;
-
 // Weights by position from the right (position 1 = last character).
-constexpr Weights<limit> weights_2to7 = {2, 3, 4, 5, 6, 7, 2, 3, 4, 5, 6, 7};
-constexpr Weights<limit> weights_rising = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+constexpr Weights<text_limit> weights_2to7 = {2, 3, 4, 5, 6, 7, 2, 3, 4, 5, 6, 7};
+constexpr Weights<text_limit> weights_rising = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
 constexpr Weights<wm11_limit> wm11_first = {2, 6, 3, 5, 4, 8, 7, 10, 9, 5, 3};
 constexpr Weights<wm11_limit> wm11_second = {9, 5, 8, 6, 7, 3, 4, 10, 2, 6, 8};
 
@@ -40,14 +37,14 @@ constexpr int complement_or_zero(int sum)
 
 Answer mod11_weights2to7(const char *text)
 {
-    return admit(text, limit, [](std::string_view digits) {
+    return admit(text, text_limit, [](std::string_view digits) {
         return accept(complement_or_zero(weighted_sum(digits, weights2to7_terms)));
     });
 }
 
 Answer mod11_weights_rising(const char *text)
 {
-    return admit(text, limit, [](std::string_view digits) {
+    return admit(text, text_limit, [](std::string_view digits) {
         return accept(complement_or_zero(weighted_sum(digits, rising_terms)));
     });
 }

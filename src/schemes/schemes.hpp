@@ -6,6 +6,13 @@
 
 namespace kelvorn {
 
+// Length limits. The barcode schemes and WM11 stop at 11: a barcode output
+// text of 11 characters and its check character fill a 13-byte buffer with
+// the NUL, and WM11's weight tables have eleven entries.
+inline constexpr std::size_t text_limit = 12;
+inline constexpr std::size_t wm11_limit = 11;
+inline constexpr std::size_t barcode_limit = 11;
+
 // Decimal remainder (mode "dr": remainder, "sr": complement to the divisor).
 Answer mod7_remainder(const char *text, const char *mode);
 Answer mod7_remainder_first11(const char *text, const char *mode);

@@ -1,0 +1,234 @@
+// The command-line tool end to end: arguments, output, exit status and
+// messages, natively and as kelvorn.exe on Windows.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "tool/run_program.hpp"
+
+namespace kelvorn::test {
+namespace {
+
+using namespace std::string_literals;
+
+constexpr int done = 0;
+constexpr int refused = 1;
+constexpr int usage_error = 2;
+
+Finished kelvorn(const std::vector<std::string> &args, std::string_view input = {})
+{
+    return run_program("kelvorn", args, input);
+}
+
+struct Case {
+    std::vector<std::string> args;
+    std::string out;
+    std::string err;
+    int status;
+};
+
+void expect_cases(const std::vector<Case> &cases)
+{
+    for (const Case &c : cases) {
+        std::string call = "kelvorn";
+        for (const std::string &arg : c.args) {
+            call += " [" + arg + "]";
+        }
+        SCOPED_TRACE(call);
+        const Finished run = kelvorn(c.args);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.status, c.status);
+    }
+}
+
+TEST(Tool, ComputesOneText)
+{
+    expect_cases({
+        {{"Loons", "7992739871"}, "3\n", "", done},
+        {{"LOONS", "7992739871"}, "3\n", "", done},              // a tag in any case
+        {{"check_digit_Loons", "7992739871"}, "3\n", "", done},  // or the export name
+        {{"7CHK", "12345", "dr"}, "4\n", "", done},
+        {{"7chk", "12345", "sr"}, "3\n", "", done},
+        {{"M10W31", "400638133393"}, "1\n", "", done},
+        {{"Loons", ""}, "0\n", "", done},        // the empty text is accepted
+        {{"Loons", "-12"}, "5\n", "", done},     // after the scheme "-12" is a text; "-" counts 0
+        {{"M16", "A1234B"}, "A12345B\n", "", done},
+        {{"M43", "CODE39"}, "CODE39W\n", "", done},
+        {{"M43", "A B"}, "A BG\n", "", done},    // a space is a Code 39 character
+        {{"M43", "$/+%"}, "$/+%X\n", "", done},
+    });
+}
+
+TEST(Tool, NamesTheRuleARefusedTextBroke)
+{
+    expect_cases({
+        {{"Loons", "1234567890123"}, "", "kelvorn: Loons: the text has 13 characters; at most 12 are accepted\n",
+         refused},
+        {{"WM11", "123456789012"}, "", "kelvorn: WM11: the text has 12 characters; at most 11 are accepted\n",
+         refused},
+        // The length rule comes before the mode.
+        {{"7CHK", "1234567890123", "DR"}, "", "kelvorn: 7CHK: the text has 13 characters; at most 12 are accepted\n",
+         refused},
+        {{"7CHK", "12345", "DR"}, "", "kelvorn: 7CHK: the mode must be \"dr\" or \"sr\"\n", refused},
+        {{"9CHK", "12345", "dr "}, "", "kelvorn: 9CHK: the mode must be \"dr\" or \"sr\"\n", refused},
+        {{"M43", "cODE"}, "", "kelvorn: M43: \"c\" at position 1 is not a Code 39 character\n", refused},
+        {{"M43", "*"}, "", "kelvorn: M43: \"*\" at position 1 is not a Code 39 character\n", refused},  // no globbing
+        {{"M16", "A12x"}, "", "kelvorn: M16: \"x\" at position 4 is not a Codabar character\n", refused},
+        {{"M16", "a\"b"}, "", "kelvorn: M16: \"\\\"\" at position 2 is not a Codabar character\n", refused},
+    });
+}
+
+TEST(Tool, VerifiesCompleteCodes)
+{
+    expect_cases({
+        {{"--verify", "Loons", "79927398713"}, "valid\n", "", done},
+        {{"--verify", "Loons", "79927398710"}, "invalid\n", "", refused},
+        {{"--verify", "Loons", ""}, "invalid\n", "", refused},  // no check digit at all
+        {{"--verify", "7CHK", "123454", "dr"}, "valid\n", "", done},
+        {{"--verify", "7CHK", "123454", "sr"}, "invalid\n", "", refused},
+        {{"--verify", "M43", "CODE39W"}, "valid\n", "", done},
+        {{"--verify", "M16", "A12345B"}, "valid\n", "", done},
+        {{"--verify", "M16", "A12344B"}, "invalid\n", "", refused},
+        {{"--verify", "M16", "0"}, "valid\n", "", done},  // the empty text's output
+        // The limit counts the check character; positions are the code's own.
+        {{"--verify", "WM11", "1234567890123"},
+         "",
+         "kelvorn: WM11: the code has 13 characters; at most 12 are accepted\n",
+         refused},
+        {{"--verify", "M16", "A1x345B"}, "", "kelvorn: M16: \"x\" at position 3 is not a Codabar character\n",
+         refused},
+        {{"--verify", "M16", "A12345x"}, "", "kelvorn: M16: \"x\" at position 7 is not a Codabar character\n",
+         refused},
+    });
+}
+
+TEST(Tool, InformationOptions)
+{
+    const Finished version = kelvorn({"--version"});
+    EXPECT_EQ(version.out, "kelvorn 1.1.2.0\n");
+    EXPECT_EQ(version.status, done);
+
+    const Finished help = kelvorn({"--help"});
+    EXPECT_EQ(help.out.rfind("usage: kelvorn", 0), 0U);
+    EXPECT_EQ(help.status, done);
+
+    const Finished list = kelvorn({"--list"});
+    EXPECT_EQ(list.status, done);
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"7CHK", "1  up to 12"},   {"7CHKtavex", "2  up to 12"}, {"9CHK", "3  up to 12"},
+        {"Loons", "4  up to 12"},  {"M10W21", "5  up to 12"},    {"M10W31", "6  up to 12"},
+        {"M11W2_7", "7  up to 12"}, {"M11W1_0", "8  up to 12"},  {"WM11", "9  up to 11"},
+        {"W12", "10  up to 12"},   {"M16", "11  up to 11"},      {"M43", "12  up to 11"},
+    };
+    std::size_t start = 0;
+    for (const auto &[tag, ordinal_and_limit] : rows) {
+        const std::size_t end = list.out.find('\n', start);
+        ASSERT_NE(end, std::string::npos) << tag;
+        const std::string line = list.out.substr(start, end - start);
+        EXPECT_EQ(line.rfind(tag + " ", 0), 0U) << line;
+        EXPECT_NE(line.find(ordinal_and_limit), std::string::npos) << line;
+        start = end + 1;
+    }
+    EXPECT_EQ(start, list.out.size());
+}
+
+TEST(Tool, UsageErrors)
+{
+    const std::string usage =
+        "usage: kelvorn [--verify] SCHEME TEXT [MODE]\n"
+        "       kelvorn --list | --help | --version\n";
+    expect_cases({
+        {{}, "", "kelvorn: missing the scheme\n" + usage, usage_error},
+        {{"--verify"}, "", "kelvorn: missing the scheme\n" + usage, usage_error},
+        {{"--bogus", "Loons", "1"}, "", "kelvorn: unknown option \"--bogus\"\n" + usage, usage_error},
+        {{"Luhn", "1"}, "", "kelvorn: unknown scheme \"Luhn\"; kelvorn --list shows them\n" + usage, usage_error},
+        {{"Loons"}, "", "kelvorn: Loons: missing the text\n" + usage, usage_error},
+        {{"9CHK", "1"}, "", "kelvorn: 9CHK: missing the mode, \"dr\" or \"sr\"\n" + usage, usage_error},
+        {{"Loons", "1", "dr"}, "", "kelvorn: Loons: takes no mode\n" + usage, usage_error},
+        {{"7CHK", "1", "dr", "x"}, "", "kelvorn: 7CHK: too many arguments\n" + usage, usage_error},
+    });
+}
+
+TEST(Tool, BatchWritesEachLineWithItsResult)
+{
+    // CRLF and LF line ends, an empty line, a refused line, and a last line
+    // without a line end.
+    const Finished run = kelvorn({"Loons", "-"}, "7992739871\r\n1234567890123\n\nabc\r\n12");
+    EXPECT_EQ(run.out, "7992739871\t3\n1234567890123\t-1\n\t0\nabc\t0\n12\t5\n");
+    EXPECT_EQ(run.err, "kelvorn: Loons: line 2: the text has 13 characters; at most 12 are accepted\n");
+    EXPECT_EQ(run.status, refused);
+
+    const Finished clean = kelvorn({"M43", "-"}, "CODE39\nA B\n");
+    EXPECT_EQ(clean.out, "CODE39\tCODE39W\nA B\tA BG\n");
+    EXPECT_EQ(clean.err, "");
+    EXPECT_EQ(clean.status, done);
+
+    const Finished none = kelvorn({"Loons", "-"}, "");
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.status, done);
+}
+
+TEST(Tool, BatchReportsEachRefusedLineAndGoesOn)
+{
+    const Finished characters = kelvorn({"M16", "-"}, "A1x\nA1234B\nb\x1a\n1\0002\n"s);
+    EXPECT_EQ(characters.out, "A1x\t-1\nA1234B\tA12345B\nb\x1a\t-1\n1\0002\t-1\n"s);
+    EXPECT_EQ(characters.err,
+              "kelvorn: M16: line 1: \"x\" at position 3 is not a Codabar character\n"
+              "kelvorn: M16: line 3: \"\\x1A\" at position 2 is not a Codabar character\n"
+              "kelvorn: M16: line 4: the text holds a NUL byte at position 2\n");
+    EXPECT_EQ(characters.status, refused);
+
+    const Finished mode = kelvorn({"7CHK", "-", "xx"}, "1\n2\n");
+    EXPECT_EQ(mode.out, "1\t-1\n2\t-1\n");
+    EXPECT_EQ(mode.err,
+              "kelvorn: 7CHK: line 1: the mode must be \"dr\" or \"sr\"\n"
+              "kelvorn: 7CHK: line 2: the mode must be \"dr\" or \"sr\"\n");
+}
+
+TEST(Tool, BatchVerifies)
+{
+    const Finished run = kelvorn({"--verify", "9CHK", "-", "dr"}, "123456\r\n123453\n");
+    EXPECT_EQ(run.out, "123456\tvalid\n123453\tinvalid\n");  // 12345 mod 9 = 6
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, refused);
+
+    const Finished valid = kelvorn({"--verify", "M43", "-"}, "CODE39W\nA BG\n");
+    EXPECT_EQ(valid.out, "CODE39W\tvalid\nA BG\tvalid\n");
+    EXPECT_EQ(valid.status, done);
+}
+
+TEST(Tool, BatchStreamsAMillionLinesInSeconds)
+{
+    constexpr std::size_t lines = 1'000'000;
+    std::string input;
+    for (std::size_t i = 0; i < lines; ++i) {
+        input += i % 1000 == 0 ? "7992739871" : std::to_string(i * 7919 % 1'000'000'000'000);
+        input += '\n';
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const Finished run = kelvorn({"Loons", "-"}, input);
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(run.status, done);
+    EXPECT_LT(seconds, 30.0);
+
+    std::size_t count = 0;
+    std::size_t start_of_line = 0;
+    for (std::size_t end; (end = run.out.find('\n', start_of_line)) != std::string::npos; start_of_line = end + 1) {
+        const std::string line = run.out.substr(start_of_line, end - start_of_line);
+        // The text, a tab and one digit.
+        ASSERT_GE(line.size(), 3U);
+        ASSERT_EQ(line[line.size() - 2], '\t') << line;
+        if (count % 1000 == 0) {
+            ASSERT_EQ(line, "7992739871\t3");
+        }
+        ++count;
+    }
+    EXPECT_EQ(count, lines);
+}
+
+}  // namespace
+}  // namespace kelvorn::test

@@ -1,0 +1,382 @@
+// kelvorn: check digits from the command line, for one text or a stream of
+// them. Results come from the library's exports; when an export refuses a
+// text, the core's function for the same scheme says why.
+
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+#include "catalog.hpp"
+#include "version.hpp"
+
+#ifdef __MINGW32__
+// Arguments reach the tool as typed: "*" or "?" in a text is no file pattern.
+int _dowildcard = 0;  // NOLINT: the MinGW runtime's own switch
+#endif
+
+namespace kelvorn::tool {
+namespace {
+
+enum Status : int { done = 0, refused = 1, usage_error = 2 };
+
+constexpr std::string_view usage_text =
+    "usage: kelvorn [--verify] SCHEME TEXT [MODE]\n"
+    "       kelvorn --list | --help | --version\n";
+
+constexpr std::string_view help_text =
+    "\n"
+    "Prints the check digit of TEXT under SCHEME, or for M16 and M43 the text\n"
+    "with its check character. With --verify, TEXT is a complete code (the data\n"
+    "and its check digit, or a text as M16 and M43 write it), and kelvorn prints\n"
+    "\"valid\" or \"invalid\".\n"
+    "\n"
+    "  SCHEME  a tag that --list shows, in any case, or the export's name\n"
+    "  TEXT    the text; \"-\" reads texts from standard input, one a line, and\n"
+    "          prints each with a tab and its result\n"
+    "  MODE    \"dr\" (the remainder) or \"sr\" (its complement), for 7CHK,\n"
+    "          7CHKtavex and 9CHK, which need it, and no other scheme\n"
+    "\n"
+    "Exit status: 0 when every text had a result (and every code was valid),\n"
+    "1 when a text was refused (or a code was invalid), 2 on a usage error.\n";
+
+// Write errors show in the stream's error flag, checked once at the end.
+void put(std::FILE *stream, std::string_view text)
+{
+    static_cast<void>(std::fwrite(text.data(), 1, text.size(), stream));
+}
+
+int usage(std::string_view problem)
+{
+    put(stderr, "kelvorn: ");
+    put(stderr, problem);
+    put(stderr, "\n");
+    put(stderr, usage_text);
+    return usage_error;
+}
+
+constexpr bool same_ignoring_case(std::string_view a, std::string_view b)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lower(a[i]) != lower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+const Scheme *find_scheme(std::string_view name)
+{
+    for (const Scheme &scheme : schemes) {
+        if (same_ignoring_case(name, scheme.tag) || same_ignoring_case(name, scheme.export_name)) {
+            return &scheme;
+        }
+    }
+    return nullptr;
+}
+
+void list_schemes()
+{
+    for (const Scheme &scheme : schemes) {
+        std::printf("%-10.*s %2d  up to %2zu characters  %.*s\n", static_cast<int>(scheme.tag.size()),
+                    scheme.tag.data(), scheme.ordinal, scheme.limit, static_cast<int>(scheme.computes.size()),
+                    scheme.computes.data());
+    }
+}
+
+// Why a text got no result, in the terms of the text the user gave.
+struct Refused {
+    Refusal refusal;
+    std::size_t length;    // of the user's text
+    std::size_t position;  // 1-based, of the refused character in it
+    char character;
+};
+
+std::string shown(char c)
+{
+    if (c == '"' || c == '\\') {
+        return {'\\', c};
+    }
+    if (c >= 0x20 && c < 0x7F) {
+        return {c};
+    }
+    constexpr std::string_view hex = "0123456789ABCDEF";
+    const auto byte = static_cast<unsigned char>(c);
+    return {'\\', 'x', hex[byte / 16], hex[byte % 16]};
+}
+
+// Names the rule a text broke. A code under --verify holds one character
+// more than the data the library sees, and the limit counts that one too.
+std::string explain(const Scheme &scheme, const Refused &why, bool verifying)
+{
+    const std::string noun = verifying ? "code" : "text";
+    const std::size_t limit = scheme.limit + (verifying ? 1 : 0);
+    switch (why.refusal) {
+    case Refusal::too_long:
+        return "the " + noun + " has " + std::to_string(why.length) + " characters; at most " +
+               std::to_string(limit) + " are accepted";
+    case Refusal::bad_mode:
+        return R"(the mode must be "dr" or "sr")";
+    case Refusal::bad_character:
+        return '"' + shown(why.character) + "\" at position " + std::to_string(why.position) + " is not a " +
+               std::string(scheme.character_set) + " character";
+    case Refusal::missing_argument:  // the tool never passes a null pointer
+    case Refusal::none:              // a library other than the one built with this tool
+        break;
+    }
+    return "the library refused the text";
+}
+
+struct Result {
+    std::optional<std::string> text;  // the check digit or output text; none when refused
+    Answer why;
+};
+
+Result compute(const Scheme &scheme, const std::string &text, const char *mode)
+{
+    // The output-buffer rule: room for the text, its check character and a NUL.
+    std::string out(text.size() + 2, '\0');
+    const std::int32_t value = scheme.library(text.c_str(), mode, out.data());
+    if (value == -1) {
+        return {std::nullopt, scheme.core(text.c_str(), mode, out.data())};
+    }
+    if (scheme.takes == Takes::text_and_output) {
+        out.erase(out.find('\0'));
+        return {out, accept(value)};
+    }
+    return {std::to_string(value), accept(value)};
+}
+
+// What one text (or code, under --verify) comes to: the result to print, or
+// why there is none.
+struct Outcome {
+    std::string result;
+    std::optional<Refused> refused;
+    bool invalid = false;
+};
+
+Outcome evaluate(const Scheme &scheme, std::string_view text, const char *mode)
+{
+    const std::string data(text);
+    const Result result = compute(scheme, data, mode);
+    if (!result.text) {
+        const std::size_t at = result.why.position;
+        return {"-1", Refused{result.why.refusal, text.size(), at, at > 0 ? text[at - 1] : '\0'}};
+    }
+    return {*result.text, std::nullopt};
+}
+
+// A complete code is valid when its data part, run through the scheme, gives
+// the code back.
+Outcome verify(const Scheme &scheme, std::string_view code, const char *mode)
+{
+    if (code.empty()) {
+        return {"invalid", std::nullopt, true};
+    }
+    std::string data(code.substr(0, code.size() - 1));
+    const bool before_last = scheme.check_place == CheckPlace::before_last && code.size() >= 2;
+    if (before_last) {
+        data.back() = code.back();
+    }
+    const Result result = compute(scheme, data, mode);
+    if (!result.text) {
+        std::size_t at = result.why.position;
+        if (before_last && at == data.size()) {
+            at = code.size();  // the data's last character is the code's last
+        }
+        return {"-1", Refused{result.why.refusal, code.size(), at, at > 0 ? code[at - 1] : '\0'}};
+    }
+    const std::string expected = scheme.takes == Takes::text_and_output ? *result.text : data + *result.text;
+    const bool valid = expected == code;
+    return {valid ? "valid" : "invalid", std::nullopt, !valid};
+}
+
+void report(const Scheme &scheme, std::string_view where, std::string_view message)
+{
+    put(stderr, "kelvorn: ");
+    put(stderr, scheme.tag);
+    put(stderr, ": ");
+    put(stderr, where);
+    put(stderr, message);
+    put(stderr, "\n");
+}
+
+// Standard input in blocks, split at LF; a CR before the LF is dropped, so
+// files with Windows line ends read the same.
+class LineReader {
+public:
+    explicit LineReader(std::FILE *in) : in_(in), block_(1 << 16) {}
+
+    bool next(std::string &line)
+    {
+        line.clear();
+        bool any = false;
+        for (;;) {
+            if (begin_ == end_) {
+                begin_ = 0;
+                end_ = std::fread(block_.data(), 1, block_.size(), in_);
+                if (end_ == 0) {
+                    return any;
+                }
+            }
+            any = true;
+            const char *start = block_.data() + begin_;
+            const auto *lf = static_cast<const char *>(std::memchr(start, '\n', end_ - begin_));
+            if (lf == nullptr) {
+                line.append(start, end_ - begin_);
+                begin_ = end_;
+                continue;
+            }
+            line.append(start, lf);
+            begin_ += static_cast<std::size_t>(lf - start) + 1;
+            if (!line.empty() && line.back() == '\r') {
+                line.pop_back();
+            }
+            return true;
+        }
+    }
+
+    [[nodiscard]] bool failed() const { return std::ferror(in_) != 0; }
+
+private:
+    std::FILE *in_;
+    std::vector<char> block_;
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+};
+
+int run_batch(const Scheme &scheme, bool verifying, const char *mode)
+{
+#ifdef _WIN32
+    _setmode(_fileno(stdin), _O_BINARY);  // a byte 0x1A is a character, not the end
+#endif
+    static std::array<char, 1 << 16> out_buffer;
+    static_cast<void>(std::setvbuf(stdout, out_buffer.data(), _IOFBF, out_buffer.size()));
+
+    LineReader reader(stdin);
+    std::string line;
+    std::string output;
+    int status = done;
+    for (std::size_t number = 1; reader.next(line); ++number) {
+        const std::string where = "line " + std::to_string(number) + ": ";
+        Outcome outcome;
+        if (const std::size_t nul = line.find('\0'); nul != std::string::npos) {
+            // A C text ends at its first NUL, so no export can be given this line.
+            outcome.result = "-1";
+            report(scheme, where, "the text holds a NUL byte at position " + std::to_string(nul + 1));
+            status = refused;
+        } else {
+            outcome = verifying ? verify(scheme, line, mode) : evaluate(scheme, line, mode);
+            if (outcome.refused) {
+                report(scheme, where, explain(scheme, *outcome.refused, verifying));
+            }
+            if (outcome.refused || outcome.invalid) {
+                status = refused;
+            }
+        }
+        output.assign(line).append(1, '\t').append(outcome.result).append(1, '\n');
+        put(stdout, output);
+    }
+    if (reader.failed()) {
+        put(stderr, "kelvorn: cannot read standard input\n");
+        status = refused;
+    }
+    return status;
+}
+
+int run_one(const Scheme &scheme, bool verifying, std::string_view text, const char *mode)
+{
+    const Outcome outcome = verifying ? verify(scheme, text, mode) : evaluate(scheme, text, mode);
+    if (outcome.refused) {
+        report(scheme, "", explain(scheme, *outcome.refused, verifying));
+        return refused;
+    }
+    put(stdout, outcome.result);
+    put(stdout, "\n");
+    return outcome.invalid ? refused : done;
+}
+
+int run(std::span<char *const> args)
+{
+    bool verifying = false;
+    std::size_t next = 0;
+    // Options come before the scheme; after it every argument is positional,
+    // so a text may start with "-".
+    for (; next < args.size() && args[next][0] == '-' && args[next][1] != '\0'; ++next) {
+        const std::string_view option = args[next];
+        if (option == "--") {
+            ++next;
+            break;
+        }
+        if (option == "--help" || option == "-h") {
+            put(stdout, usage_text);
+            put(stdout, help_text);
+            return done;
+        }
+        if (option == "--version") {
+            put(stdout, "kelvorn ");
+            put(stdout, version);
+            put(stdout, "\n");
+            return done;
+        }
+        if (option == "--list") {
+            list_schemes();
+            return done;
+        }
+        if (option != "--verify") {
+            return usage("unknown option \"" + std::string(option) + "\"");
+        }
+        verifying = true;
+    }
+    const auto positional = args.subspan(next);
+    if (positional.empty()) {
+        return usage("missing the scheme");
+    }
+    const Scheme *scheme = find_scheme(positional[0]);
+    if (scheme == nullptr) {
+        return usage("unknown scheme \"" + std::string(positional[0]) + "\"; kelvorn --list shows them");
+    }
+    const std::string tag(scheme->tag);
+    if (positional.size() < 2) {
+        return usage(tag + ": missing the " + (verifying ? "code" : "text"));
+    }
+    const bool takes_mode = scheme->takes == Takes::text_and_mode;
+    if (takes_mode && positional.size() < 3) {
+        return usage(tag + R"(: missing the mode, "dr" or "sr")");
+    }
+    if (!takes_mode && positional.size() > 2) {
+        return usage(tag + ": takes no mode");
+    }
+    if (positional.size() > 3) {
+        return usage(tag + ": too many arguments");
+    }
+    const char *mode = takes_mode ? positional[2] : nullptr;
+
+    const std::string_view text = positional[1];
+    const int status = text == "-" ? run_batch(*scheme, verifying, mode) : run_one(*scheme, verifying, text, mode);
+    if (std::fflush(stdout) != 0) {
+        put(stderr, "kelvorn: cannot write standard output\n");
+        return refused;
+    }
+    return status;
+}
+
+}  // namespace
+}  // namespace kelvorn::tool
+
+int main(int argc, char **argv)
+{
+    return kelvorn::tool::run(std::span<char *const>(argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0)));
+}
