@@ -1,0 +1,56 @@
+# What `cmake --install` lays out, and the packages CPack makes of it:
+#   include/kelvorn.h
+#   Linux:   lib/libkelvorn.so.1.1.2 with its soname links, bin/kelvorn
+#   Windows: bin/kelvorn.dll, bin/kelvorn.exe, lib/kelvorn.def,
+#            lib/libkelvorn.dll.a (MinGW), lib/kelvorn.lib (Microsoft's linker)
+#   both:    lib/cmake/kelvorn/ (find_package), lib/pkgconfig/kelvorn.pc
+include(CMakePackageConfigHelpers)
+
+set(package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/kelvorn)
+
+install(TARGETS kelvorn EXPORT kelvornTargets
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(TARGETS kelvorn_tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(WIN32)
+  install(FILES ${PROJECT_BINARY_DIR}/src/kelvorn.def ${KELVORN_MSVC_IMPORT_LIBRARY}
+    DESTINATION ${CMAKE_INSTALL_LIBDIR})
+endif()
+
+install(EXPORT kelvornTargets NAMESPACE kelvorn:: DESTINATION ${package_dir})
+configure_file(cmake/kelvornConfig.cmake.in kelvornConfig.cmake @ONLY)
+write_basic_package_version_file(kelvornConfigVersion.cmake COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/kelvornConfig.cmake ${PROJECT_BINARY_DIR}/kelvornConfigVersion.cmake
+  DESTINATION ${package_dir})
+
+# The .pc file finds the tree from its own place, so an installed tree can
+# be moved or unpacked anywhere.
+file(RELATIVE_PATH pc_to_prefix ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
+string(REGEX REPLACE "/$" "" pc_to_prefix "${pc_to_prefix}")
+configure_file(cmake/kelvorn.pc.in kelvorn.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/kelvorn.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# kelvorn-1.1.2.0-win32.zip, kelvorn-1.1.2.0-win64.zip, and a tarball for Linux.
+if(WIN32)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(CPACK_SYSTEM_NAME win64)
+  else()
+    set(CPACK_SYSTEM_NAME win32)
+  endif()
+  set(CPACK_GENERATOR ZIP)
+else()
+  set(CPACK_SYSTEM_NAME linux-${CMAKE_SYSTEM_PROCESSOR})
+  set(CPACK_GENERATOR TGZ)
+endif()
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_FILE_NAME kelvorn-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME})
+# CPack reuses CPACK_PACKAGE_FILE_NAME for its source package; keep ours.
+set(KELVORN_PACKAGE_FILE_NAME ${CPACK_PACKAGE_FILE_NAME})
+set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)
+set(CPACK_PACKAGE_VENDOR "kelvorn contributors")
+set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
+include(CPack)
