@@ -7,6 +7,7 @@ scripts/setup.sh
 for preset in native win32 win64; do
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset"
+    cpack --config "build/$preset/CPackConfig.cmake" -B "build/$preset/package" >/dev/null
 done
 
 echo
@@ -14,6 +15,7 @@ echo "Linux library:        $(pwd)/build/native/lib/libkelvorn.so"
 echo "Linux tool:           $(pwd)/build/native/bin/kelvorn"
 echo "32-bit Windows DLL:   $(pwd)/build/win32/bin/kelvorn.dll (import library build/win32/lib/libkelvorn.dll.a, tool kelvorn.exe beside it)"
 echo "64-bit Windows DLL:   $(pwd)/build/win64/bin/kelvorn.dll (import library build/win64/lib/libkelvorn.dll.a, tool kelvorn.exe beside it)"
+echo "Packages:             $(ls "$(pwd)"/build/*/package/kelvorn-*.* | tr '\n' ' ')"
 echo
 echo "The command-line tool:"
 tool=build/native/bin/kelvorn
