@@ -1,36 +1,72 @@
 #!/bin/sh
-# Installs the Linux build into a scratch tree and builds a consumer against
-# it twice: through find_package and through pkg-config. Both, and the
-# installed tool, must run from the tree and print the expected lines.
-#   installed_tree.sh BUILD_DIR SOURCE_DIR
+# Installs the build into a scratch tree and builds a consumer against it
+# twice: through find_package and through pkg-config. Both, and the installed
+# tool, must run from the tree and print the expected lines.
+#   installed_tree.sh BUILD_DIR SOURCE_DIR                      (Linux)
+#   installed_tree.sh BUILD_DIR SOURCE_DIR TOOLCHAIN CC RUNNER...  (Windows)
+# A Windows build's programs run through RUNNER (Wine); when it cannot run
+# them (exit 77) everything is still built and checked, and the test is
+# reported as skipped.
 set -eu
 build=$1
 source=$2
+shift 2
 tree=$build/installed-tree
 work=$build/consumer-build
 expected=$source/examples/expected_output.txt
 rm -rf "$tree" "$work"
 mkdir -p "$work"
 
-cmake --install "$build" --prefix "$tree" >/dev/null
-
 fail() { echo "installed_tree: $*" >&2; exit 1; }
-for file in include/kelvorn.h lib/libkelvorn.so.1.1.2 bin/kelvorn lib/pkgconfig/kelvorn.pc \
-            lib/cmake/kelvorn/kelvornConfig.cmake lib/cmake/kelvorn/kelvornConfigVersion.cmake; do
+
+if [ $# -gt 0 ]; then
+    toolchain=$1 cc=$2
+    shift 2
+    exe=.exe
+    files="bin/kelvorn.dll bin/kelvorn.exe lib/libkelvorn.dll.a lib/kelvorn.lib lib/kelvorn.def"
+else
+    toolchain="" cc=cc exe=""
+    files="lib/libkelvorn.so.1.1.2 bin/kelvorn"
+fi
+skipped=0
+# Runs a program of the build's platform and keeps its output, with LF line
+# ends, in $work/printed. Fails when the program does; returns 1 when the
+# runner cannot run it.
+run() {
+    status=0
+    "$@" >"$work/output" || status=$?
+    if [ "$status" -eq 77 ]; then
+        skipped=1
+        return 1
+    fi
+    [ "$status" -eq 0 ] || fail "$* exited with $status"
+    tr -d '\r' <"$work/output" >"$work/printed"
+}
+
+cmake --install "$build" --prefix "$tree" >/dev/null
+for file in include/kelvorn.h lib/pkgconfig/kelvorn.pc lib/cmake/kelvorn/kelvornConfig.cmake \
+            lib/cmake/kelvorn/kelvornConfigVersion.cmake $files; do
     [ -f "$tree/$file" ] || fail "missing $file"
 done
-[ "$(readlink "$tree/lib/libkelvorn.so")" = libkelvorn.so.1 ] || fail "libkelvorn.so does not link to the soname"
-[ "$(readlink "$tree/lib/libkelvorn.so.1")" = libkelvorn.so.1.1.2 ] || fail "libkelvorn.so.1 does not link to the library"
-[ "$("$tree/bin/kelvorn" Loons 7992739871)" = 3 ] || fail "the installed tool does not run"
+if [ -z "$toolchain" ]; then
+    [ "$(readlink "$tree/lib/libkelvorn.so")" = libkelvorn.so.1 ] || fail "libkelvorn.so does not link to the soname"
+    [ "$(readlink "$tree/lib/libkelvorn.so.1")" = libkelvorn.so.1.1.2 ] || fail "libkelvorn.so.1 does not link to the library"
+fi
+if run "$@" "$tree/bin/kelvorn$exe" Loons 7992739871; then
+    [ "$(cat "$work/printed")" = 3 ] || fail "the installed tool printed $(cat "$work/printed")"
+fi
 
 echo "== find_package"
-cmake -S "$source/examples/consumer" -B "$work/cmake" -DCMAKE_PREFIX_PATH="$tree" >/dev/null
+cmake -S "$source/examples/consumer" -B "$work/cmake" -DCMAKE_PREFIX_PATH="$tree" \
+    ${toolchain:+-DCMAKE_TOOLCHAIN_FILE="$toolchain"} >/dev/null
 cmake --build "$work/cmake" >/dev/null
-"$work/cmake/consumer" | diff "$expected" - || fail "the find_package consumer printed other lines"
+if run "$@" "$work/cmake/consumer$exe"; then
+    diff "$expected" "$work/printed" || fail "the find_package consumer printed other lines"
+fi
 
 # The version file refuses a request for another major version.
 mkdir -p "$work/probe"
-cat > "$work/probe/CMakeLists.txt" <<'PROBE'
+cat >"$work/probe/CMakeLists.txt" <<'PROBE'
 cmake_minimum_required(VERSION 3.16)
 project(probe NONE)
 find_package(kelvorn 2 CONFIG QUIET)
@@ -38,13 +74,29 @@ if(kelvorn_FOUND)
   message(FATAL_ERROR "kelvorn ${kelvorn_VERSION} was accepted for version 2")
 endif()
 PROBE
-cmake -S "$work/probe" -B "$work/probe/build" -DCMAKE_PREFIX_PATH="$tree" >/dev/null || fail "version 2 was accepted"
+cmake -S "$work/probe" -B "$work/probe/build" -DCMAKE_PREFIX_PATH="$tree" \
+    ${toolchain:+-DCMAKE_TOOLCHAIN_FILE="$toolchain"} >/dev/null || fail "version 2 was accepted"
 
 echo "== pkg-config"
 export PKG_CONFIG_PATH="$tree/lib/pkgconfig"
-# shellcheck disable=SC2046 # the flags are meant to split
-cc -o "$work/consumer-pc" "$source/examples/consumer/main.c" $(pkg-config --cflags --libs kelvorn) \
-    -Wl,-rpath,"$(pkg-config --variable=libdir kelvorn)"
-"$work/consumer-pc" | diff "$expected" - || fail "the pkg-config consumer printed other lines"
 [ "$(pkg-config --modversion kelvorn)" = 1.1.2.0 ] || fail "kelvorn.pc has another version"
+mkdir -p "$work/pkg-config"
+program=$work/pkg-config/consumer$exe
+if [ -n "$toolchain" ]; then
+    # shellcheck disable=SC2046 # the flags are meant to split
+    "$cc" -o "$program" "$source/examples/consumer/main.c" $(pkg-config --cflags --libs kelvorn)
+    cp "$tree/bin/kelvorn.dll" "$work/pkg-config/"  # Windows looks beside the program
+else
+    # shellcheck disable=SC2046
+    "$cc" -o "$program" "$source/examples/consumer/main.c" $(pkg-config --cflags --libs kelvorn) \
+        -Wl,-rpath,"$(pkg-config --variable=libdir kelvorn)"
+fi
+if run "$@" "$program"; then
+    diff "$expected" "$work/printed" || fail "the pkg-config consumer printed other lines"
+fi
+
+if [ "$skipped" -eq 1 ]; then
+    echo "installed tree: built, but this machine cannot run its programs"
+    exit 77
+fi
 echo "installed tree: ok"
