@@ -30,7 +30,8 @@ int main(int argc, char **argv)
         return 2;
     }
     if (std::strcmp(argv[1], "baseline") == 0) {
-        std::printf("%d\n", measured_loop({"baseline", kelvorn::bench::Size::longest, "", nothing}, std::atol(argv[3])));
+        std::printf("%d\n",
+                    measured_loop({"baseline", kelvorn::bench::Size::longest, "", nothing}, std::atol(argv[3])));
         return 0;
     }
     for (const auto &call : kelvorn::bench::calls) {

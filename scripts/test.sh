@@ -6,7 +6,8 @@
 #  - the suite under AddressSanitizer with UndefinedBehaviorSanitizer, and
 #    under ThreadSanitizer;
 #  - the fuzzer for a minute (scripts/fuzz.sh runs it longer);
-#  - clang-tidy over the library's and the tool's sources.
+#  - clang-tidy over the library's and the tool's sources, and a clang-format
+#    check of every C and C++ source.
 set -eu
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -23,3 +24,7 @@ scripts/fuzz.sh 60
 
 echo "== clang-tidy"
 clang-tidy --quiet -p build/native src/interface/exports.cpp src/schemes/*.cpp tool/main.cpp
+
+echo "== clang-format"
+find include src tool tests bench fuzz examples -name '*.[ch]' -o -name '*.[ch]pp' |
+    xargs clang-format --dry-run --Werror

@@ -37,7 +37,10 @@ const Case cases[] = {
     {check_digit_M16, "A12*4B", nullptr, "* is no member"},
     {check_digit_M16, "A1234E", nullptr, "E is no member"},
     {check_digit_M16, "e", nullptr, "only a to d of the lower-case letters"},
-    {check_digit_M16, "A1\xB1" "4B", nullptr, "bytes of 128 and above never match"},
+    {check_digit_M16,
+     "A1\xB1"
+     "4B",
+     nullptr, "bytes of 128 and above never match"},
     {check_digit_M43, "CODE39", "CODE39W", "sum 75, remainder 32"},
     {check_digit_M43, "", "0", "empty text"},
     {check_digit_M43, "ABC-1234", "ABC-1234-", "sum 79, remainder 36"},

@@ -42,8 +42,9 @@ const Case cases[] = {
     {check_digit_7CHK, "1+3", 5, 2, "a sign counts 0"},
     {check_digit_7CHK, "103", 5, 2, "reference for the three above"},
     {check_digit_9CHK, "1+3", 4, 5, "as 103"},
-    {check_digit_9CHK, "\xB9"
-                       "3",
+    {check_digit_9CHK,
+     "\xB9"
+     "3",
      3, 6, "0xB9 (a superscript one in some code pages) counts 0"},
     {check_digit_7CHKtavex, "12345678901", 3, 4, "exactly eleven characters"},
     {check_digit_7CHKtavex, "123456789012", 3, 4, "the twelfth character is not used"},

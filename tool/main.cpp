@@ -125,8 +125,8 @@ std::string explain(const Scheme &scheme, const Refused &why, bool verifying)
     const std::size_t limit = scheme.limit + (verifying ? 1 : 0);
     switch (why.refusal) {
     case Refusal::too_long:
-        return "the " + noun + " has " + std::to_string(why.length) + " characters; at most " +
-               std::to_string(limit) + " are accepted";
+        return "the " + noun + " has " + std::to_string(why.length) + " characters; at most " + std::to_string(limit) +
+               " are accepted";
     case Refusal::bad_mode:
         return R"(the mode must be "dr" or "sr")";
     case Refusal::bad_character:

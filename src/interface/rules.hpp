@@ -21,9 +21,9 @@ enum class Refusal : std::uint8_t {
 };
 
 struct Answer {
-    std::int32_t value;      // what the export returns; -1 when refused
+    std::int32_t value;  // what the export returns; -1 when refused
     Refusal refusal;
-    std::uint8_t position;   // 1-based position of a refused character
+    std::uint8_t position;  // 1-based position of a refused character
 };
 
 constexpr Answer accept(std::int32_t value) { return {value, Refusal::none, 0}; }

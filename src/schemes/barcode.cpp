@@ -25,8 +25,7 @@ constexpr ValueTable value_table(std::string_view set, ValueOfIndex value_of_ind
     ValueTable values{};
     values.fill(not_member);
     for (std::size_t index = 0; index < set.size(); ++index) {
-        values[static_cast<unsigned char>(set[index])] =
-            static_cast<std::uint8_t>(value_of_index(index));
+        values[static_cast<unsigned char>(set[index])] = static_cast<std::uint8_t>(value_of_index(index));
     }
     return values;
 }

@@ -55,9 +55,8 @@ Answer reduce(int sum, int divisor, const char *mode_text)
 
 Answer mod7_remainder(const char *text, const char *mode)
 {
-    return admit(text, mode, text_limit, [mode](std::string_view digits) {
-        return reduce(weighted_sum(digits, mod7_terms), 7, mode);
-    });
+    return admit(text, mode, text_limit,
+                 [mode](std::string_view digits) { return reduce(weighted_sum(digits, mod7_terms), 7, mode); });
 }
 
 Answer mod7_remainder_first11(const char *text, const char *mode)
@@ -73,9 +72,8 @@ Answer mod7_remainder_first11(const char *text, const char *mode)
 
 Answer mod9_remainder(const char *text, const char *mode)
 {
-    return admit(text, mode, text_limit, [mode](std::string_view digits) {
-        return reduce(weighted_sum(digits, mod9_terms), 9, mode);
-    });
+    return admit(text, mode, text_limit,
+                 [mode](std::string_view digits) { return reduce(weighted_sum(digits, mod9_terms), 9, mode); });
 }
 
 }  // namespace kelvorn

@@ -28,9 +28,8 @@ constexpr int complement_mod10(int sum) { return (10 - sum % 10) % 10; }
 
 Answer luhn(const char *text)
 {
-    return admit(text, text_limit, [](std::string_view digits) {
-        return accept(complement_mod10(weighted_sum(digits, luhn_terms)));
-    });
+    return admit(text, text_limit,
+                 [](std::string_view digits) { return accept(complement_mod10(weighted_sum(digits, luhn_terms))); });
 }
 
 Answer mod10_weights21(const char *text)
@@ -49,9 +48,8 @@ Answer mod10_weights31(const char *text)
 
 Answer weights12(const char *text)
 {
-    return admit(text, text_limit, [](std::string_view digits) {
-        return accept(weighted_sum(digits, weights12_terms) % 10);
-    });
+    return admit(text, text_limit,
+                 [](std::string_view digits) { return accept(weighted_sum(digits, weights12_terms) % 10); });
 }
 
 }  // namespace kelvorn

@@ -36,8 +36,8 @@ struct Scratch {
 #else
         const auto pid = getpid();
 #endif
-        dir = fs::temp_directory_path() /
-              ("kelvorn-tool-test-" + std::to_string(pid) + "-" + std::to_string(counter++));
+        dir =
+            fs::temp_directory_path() / ("kelvorn-tool-test-" + std::to_string(pid) + "-" + std::to_string(counter++));
         fs::create_directories(dir);
     }
     Scratch(const Scratch &) = delete;

@@ -54,11 +54,11 @@ TEST(Tool, ComputesOneText)
         {{"7CHK", "12345", "dr"}, "4\n", "", done},
         {{"7chk", "12345", "sr"}, "3\n", "", done},
         {{"M10W31", "400638133393"}, "1\n", "", done},
-        {{"Loons", ""}, "0\n", "", done},        // the empty text is accepted
-        {{"Loons", "-12"}, "5\n", "", done},     // after the scheme "-12" is a text; "-" counts 0
+        {{"Loons", ""}, "0\n", "", done},     // the empty text is accepted
+        {{"Loons", "-12"}, "5\n", "", done},  // after the scheme "-12" is a text; "-" counts 0
         {{"M16", "A1234B"}, "A12345B\n", "", done},
         {{"M43", "CODE39"}, "CODE39W\n", "", done},
-        {{"M43", "A B"}, "A BG\n", "", done},    // a space is a Code 39 character
+        {{"M43", "A B"}, "A BG\n", "", done},  // a space is a Code 39 character
         {{"M43", "$/+%"}, "$/+%X\n", "", done},
     });
 }
@@ -66,12 +66,15 @@ TEST(Tool, ComputesOneText)
 TEST(Tool, NamesTheRuleARefusedTextBroke)
 {
     expect_cases({
-        {{"Loons", "1234567890123"}, "", "kelvorn: Loons: the text has 13 characters; at most 12 are accepted\n",
+        {{"Loons", "1234567890123"},
+         "",
+         "kelvorn: Loons: the text has 13 characters; at most 12 are accepted\n",
          refused},
-        {{"WM11", "123456789012"}, "", "kelvorn: WM11: the text has 12 characters; at most 11 are accepted\n",
-         refused},
+        {{"WM11", "123456789012"}, "", "kelvorn: WM11: the text has 12 characters; at most 11 are accepted\n", refused},
         // The length rule comes before the mode.
-        {{"7CHK", "1234567890123", "DR"}, "", "kelvorn: 7CHK: the text has 13 characters; at most 12 are accepted\n",
+        {{"7CHK", "1234567890123", "DR"},
+         "",
+         "kelvorn: 7CHK: the text has 13 characters; at most 12 are accepted\n",
          refused},
         {{"7CHK", "12345", "DR"}, "", "kelvorn: 7CHK: the mode must be \"dr\" or \"sr\"\n", refused},
         {{"9CHK", "12345", "dr "}, "", "kelvorn: 9CHK: the mode must be \"dr\" or \"sr\"\n", refused},
@@ -99,10 +102,8 @@ TEST(Tool, VerifiesCompleteCodes)
          "",
          "kelvorn: WM11: the code has 13 characters; at most 12 are accepted\n",
          refused},
-        {{"--verify", "M16", "A1x345B"}, "", "kelvorn: M16: \"x\" at position 3 is not a Codabar character\n",
-         refused},
-        {{"--verify", "M16", "A12345x"}, "", "kelvorn: M16: \"x\" at position 7 is not a Codabar character\n",
-         refused},
+        {{"--verify", "M16", "A1x345B"}, "", "kelvorn: M16: \"x\" at position 3 is not a Codabar character\n", refused},
+        {{"--verify", "M16", "A12345x"}, "", "kelvorn: M16: \"x\" at position 7 is not a Codabar character\n", refused},
     });
 }
 
@@ -119,10 +120,9 @@ TEST(Tool, InformationOptions)
     const Finished list = kelvorn({"--list"});
     EXPECT_EQ(list.status, done);
     const std::vector<std::pair<std::string, std::string>> rows = {
-        {"7CHK", "1  up to 12"},   {"7CHKtavex", "2  up to 12"}, {"9CHK", "3  up to 12"},
-        {"Loons", "4  up to 12"},  {"M10W21", "5  up to 12"},    {"M10W31", "6  up to 12"},
-        {"M11W2_7", "7  up to 12"}, {"M11W1_0", "8  up to 12"},  {"WM11", "9  up to 11"},
-        {"W12", "10  up to 12"},   {"M16", "11  up to 11"},      {"M43", "12  up to 11"},
+        {"7CHK", "1  up to 12"},   {"7CHKtavex", "2  up to 12"}, {"9CHK", "3  up to 12"},    {"Loons", "4  up to 12"},
+        {"M10W21", "5  up to 12"}, {"M10W31", "6  up to 12"},    {"M11W2_7", "7  up to 12"}, {"M11W1_0", "8  up to 12"},
+        {"WM11", "9  up to 11"},   {"W12", "10  up to 12"},      {"M16", "11  up to 11"},    {"M43", "12  up to 11"},
     };
     std::size_t start = 0;
     for (const auto &[tag, ordinal_and_limit] : rows) {

@@ -41,10 +41,7 @@ protected:
         const auto *dos = reinterpret_cast<const IMAGE_DOS_HEADER *>(base());
         return reinterpret_cast<const IMAGE_NT_HEADERS *>(base() + dos->e_lfanew);
     }
-    static const IMAGE_DATA_DIRECTORY &directory(int index)
-    {
-        return headers()->OptionalHeader.DataDirectory[index];
-    }
+    static const IMAGE_DATA_DIRECTORY &directory(int index) { return headers()->OptionalHeader.DataDirectory[index]; }
     static FARPROC by_name(const char *name) { return GetProcAddress(module, name); }
     static FARPROC by_ordinal(WORD ordinal)
     {
@@ -156,8 +153,7 @@ TEST_F(Loader, EveryExportRemovesItsOwnArguments)
         const char *second = e.ordinal >= 11 ? out : "dr";
         const std::uintptr_t args[] = {reinterpret_cast<std::uintptr_t>("12"),
                                        reinterpret_cast<std::uintptr_t>(second)};
-        EXPECT_EQ(stack_left_behind(reinterpret_cast<const void *>(by_name(e.name)), args, e.arguments), 0)
-            << e.name;
+        EXPECT_EQ(stack_left_behind(reinterpret_cast<const void *>(by_name(e.name)), args, e.arguments), 0) << e.name;
     }
     const std::uintptr_t entry_args[] = {reinterpret_cast<std::uintptr_t>(module), DLL_THREAD_ATTACH, 0};
     EXPECT_EQ(stack_left_behind(base() + headers()->OptionalHeader.AddressOfEntryPoint, entry_args, 3), 0);
@@ -261,8 +257,8 @@ TEST_F(Loader, VersionResource)
     EXPECT_EQ(string_table_keys(block), expected_keys);
 
     WORD *translation = nullptr;
-    ASSERT_TRUE(VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void **>(&translation),
-                               &length));
+    ASSERT_TRUE(
+        VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void **>(&translation), &length));
     ASSERT_EQ(length, 4u);
     EXPECT_EQ(translation[0], 0x0409);
     EXPECT_EQ(translation[1], 0x04B0);
