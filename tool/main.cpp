@@ -139,6 +139,12 @@ std::string explain(const Scheme &scheme, const Refused &why, bool verifying)
     return "the library refused the text";
 }
 
+// The character a refusal points at; none if the position is outside the text.
+char character_at(std::string_view text, std::size_t position)
+{
+    return position > 0 && position <= text.size() ? text[position - 1] : '\0';
+}
+
 struct Result {
     std::optional<std::string> text;  // the check digit or output text; none when refused
     Answer why;
@@ -173,7 +179,7 @@ Outcome evaluate(const Scheme &scheme, std::string_view text, const char *mode)
     const Result result = compute(scheme, data, mode);
     if (!result.text) {
         const std::size_t at = result.why.position;
-        return {"-1", Refused{result.why.refusal, text.size(), at, at > 0 ? text[at - 1] : '\0'}};
+        return {"-1", Refused{result.why.refusal, text.size(), at, character_at(text, at)}};
     }
     return {*result.text, std::nullopt};
 }
@@ -196,7 +202,7 @@ Outcome verify(const Scheme &scheme, std::string_view code, const char *mode)
         if (before_last && at == data.size()) {
             at = code.size();  // the data's last character is the code's last
         }
-        return {"-1", Refused{result.why.refusal, code.size(), at, at > 0 ? code[at - 1] : '\0'}};
+        return {"-1", Refused{result.why.refusal, code.size(), at, character_at(code, at)}};
     }
     const std::string expected = scheme.takes == Takes::text_and_output ? *result.text : data + *result.text;
     const bool valid = expected == code;
