@@ -1,15 +1,20 @@
 #!/bin/sh
-# Instructions per call of every export at its greatest accepted length,
-# counted by callgrind in the calling loop alone (release build, this
-# machine's architecture), less what the loop costs with a call of an empty
-# function. Counts do not depend on the machine's load.
-#   bench/instructions.sh [SIZE]     SIZE: longest (default), short, refused
+# Instructions per call of every export, for the calls the benchmarks make
+# (SIZE: longest, the greatest accepted length, by default; short; refused):
+#  - x86-64: counted by callgrind in the calling loop alone (release build),
+#    less what the loop costs with a call of an empty function;
+#  - i686: the 32-bit kelvorn.dll of the win32 build, counted in the x86
+#    emulator from the export's first instruction to its return.
+# Counts do not depend on the machine's load.
+#   bench/instructions.sh [SIZE]
 set -eu
 cd "$(dirname "$0")/.."
 size=${1:-longest}
 calls=100000
 cmake --preset bench >/dev/null
 cmake --build --preset bench --target kelvorn_call_loop >/dev/null
+cmake --preset win32 >/dev/null
+cmake --build --preset win32 --target kelvorn kelvorn_emulated >/dev/null
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 count() {
@@ -17,9 +22,11 @@ count() {
         build/bench/bin/kelvorn_call_loop "$1" "$size" "$calls" >/dev/null 2>&1
     callgrind_annotate "$out/$1" 2>/dev/null | awk '/PROGRAM TOTALS/ { gsub(",", "", $1); print $1 }'
 }
+KELVORN_DLL=build/win32/bin/kelvorn.dll build/win32/emulated/kelvorn_emulated_count "$size" >"$out/i686"
 loop=$(count baseline)
-printf 'the loop itself: %d instructions per call, subtracted below\n' $((loop / calls))
-printf '%-10s %s\n' export "instructions per call ($size)"
+printf 'the x86-64 loop itself: %d instructions per call, subtracted below\n' $((loop / calls))
+printf 'instructions per call (%s)\n%-10s %7s %7s\n' "$size" export x86-64 i686
 for name in 7CHK 7CHKtavex 9CHK Loons M10W21 M10W31 M11W2_7 M11W1_0 WM11 W12 M16 M43; do
-    printf '%-10s %d\n' "$name" $((($(count "$name") - loop) / calls))
+    printf '%-10s %7d %7d\n' "$name" $((($(count "$name") - loop) / calls)) \
+        "$(awk -v name="$name" '$1 == name { print $2 }' "$out/i686")"
 done

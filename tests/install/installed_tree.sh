@@ -2,15 +2,17 @@
 # Installs the build into a scratch tree and builds a consumer against it
 # twice: through find_package and through pkg-config. Both, and the installed
 # tool, must run from the tree and print the expected lines.
-#   installed_tree.sh BUILD_DIR SOURCE_DIR                      (Linux)
-#   installed_tree.sh BUILD_DIR SOURCE_DIR TOOLCHAIN CC RUNNER...  (Windows)
+#   installed_tree.sh BUILD_DIR SOURCE_DIR VERSION                      (Linux)
+#   installed_tree.sh BUILD_DIR SOURCE_DIR VERSION TOOLCHAIN CC RUNNER...  (Windows)
+# VERSION is the project's, as CMake has it (1.1.2.0).
 # A Windows build's programs run through RUNNER (Wine); when it cannot run
 # them (exit 77) everything is still built and checked, and the test is
 # reported as skipped.
 set -eu
 build=$1
 source=$2
-shift 2
+version=$3
+shift 3
 tree=$build/installed-tree
 work=$build/consumer-build
 expected=$source/examples/expected_output.txt
@@ -26,7 +28,7 @@ if [ $# -gt 0 ]; then
     files="bin/kelvorn.dll bin/kelvorn.exe lib/libkelvorn.dll.a lib/kelvorn.lib lib/kelvorn.def"
 else
     toolchain="" cc=cc exe=""
-    files="lib/libkelvorn.so.1.1.2 bin/kelvorn"
+    files="lib/libkelvorn.so.${version%.*} bin/kelvorn"
 fi
 skipped=0
 # Runs a program of the build's platform and keeps its output, with LF line
@@ -50,7 +52,7 @@ for file in include/kelvorn.h lib/pkgconfig/kelvorn.pc lib/cmake/kelvorn/kelvorn
 done
 if [ -z "$toolchain" ]; then
     [ "$(readlink "$tree/lib/libkelvorn.so")" = libkelvorn.so.1 ] || fail "libkelvorn.so does not link to the soname"
-    [ "$(readlink "$tree/lib/libkelvorn.so.1")" = libkelvorn.so.1.1.2 ] || fail "libkelvorn.so.1 does not link to the library"
+    [ "$(readlink "$tree/lib/libkelvorn.so.1")" = "libkelvorn.so.${version%.*}" ] || fail "libkelvorn.so.1 does not link to the library"
 fi
 if run "$@" "$tree/bin/kelvorn$exe" Loons 7992739871; then
     [ "$(cat "$work/printed")" = 3 ] || fail "the installed tool printed $(cat "$work/printed")"
@@ -79,7 +81,7 @@ cmake -S "$work/probe" -B "$work/probe/build" -DCMAKE_PREFIX_PATH="$tree" \
 
 echo "== pkg-config"
 export PKG_CONFIG_PATH="$tree/lib/pkgconfig"
-[ "$(pkg-config --modversion kelvorn)" = 1.1.2.0 ] || fail "kelvorn.pc has another version"
+[ "$(pkg-config --modversion kelvorn)" = "$version" ] || fail "kelvorn.pc has another version"
 mkdir -p "$work/pkg-config"
 program=$work/pkg-config/consumer$exe
 if [ -n "$toolchain" ]; then

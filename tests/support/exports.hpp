@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kelvorn.h"
+#include "support/export_list.hpp"
 
 namespace kelvorn::test {
 
@@ -14,10 +15,9 @@ using DigitFn = decltype(&check_digit_Loons);
 using ModeFn = decltype(&check_digit_7CHK);
 using WriteFn = decltype(&check_digit_M16);
 
-struct Export {
-    const char *name;
-    std::size_t limit;
-    DigitFn digits = nullptr;  // exactly one of the three is set
+// An export of the list with its function, called through the header.
+struct Export : ExportInfo {
+    DigitFn digits = nullptr;  // exactly one of the three is set, as the shape says
     ModeFn moded = nullptr;
     WriteFn writes = nullptr;
 
@@ -35,20 +35,33 @@ struct Export {
     }
 };
 
-inline const std::array<Export, 12> all_exports = {{
-    {"check_digit_7CHK", 12, nullptr, check_digit_7CHK},
-    {"check_digit_7CHKtavex", 12, nullptr, check_digit_7CHKtavex},
-    {"check_digit_9CHK", 12, nullptr, check_digit_9CHK},
-    {"check_digit_Loons", 12, check_digit_Loons},
-    {"check_digit_M10W21", 12, check_digit_M10W21},
-    {"check_digit_M10W31", 12, check_digit_M10W31},
-    {"check_digit_M11W2_7", 12, check_digit_M11W2_7},
-    {"check_digit_M11W1_0", 12, check_digit_M11W1_0},
-    {"check_digit_WM11", 11, check_digit_WM11},
-    {"check_digit_W12", 12, check_digit_W12},
-    {"check_digit_M16", 11, nullptr, nullptr, check_digit_M16},
-    {"check_digit_M43", 11, nullptr, nullptr, check_digit_M43},
-}};
+// The header's functions, in the order of the export list.
+inline const std::array<Export, 12> all_exports = [] {
+    struct Functions {
+        DigitFn digits = nullptr;
+        ModeFn moded = nullptr;
+        WriteFn writes = nullptr;
+    };
+    const Functions functions[] = {
+        {nullptr, check_digit_7CHK},
+        {nullptr, check_digit_7CHKtavex},
+        {nullptr, check_digit_9CHK},
+        {check_digit_Loons},
+        {check_digit_M10W21},
+        {check_digit_M10W31},
+        {check_digit_M11W2_7},
+        {check_digit_M11W1_0},
+        {check_digit_WM11},
+        {check_digit_W12},
+        {nullptr, nullptr, check_digit_M16},
+        {nullptr, nullptr, check_digit_M43},
+    };
+    std::array<Export, 12> exports{};
+    for (std::size_t i = 0; i < exports.size(); ++i) {
+        exports[i] = {export_list[i], functions[i].digits, functions[i].moded, functions[i].writes};
+    }
+    return exports;
+}();
 
 // A text every scheme accepts: digits are members of both barcode sets.
 inline std::string digits_of_length(std::size_t n)

@@ -110,7 +110,7 @@ TEST(Tool, VerifiesCompleteCodes)
 TEST(Tool, InformationOptions)
 {
     const Finished version = kelvorn({"--version"});
-    EXPECT_EQ(version.out, "kelvorn 1.1.2.0\n");
+    EXPECT_EQ(version.out, "kelvorn " KELVORN_VERSION "\n");
     EXPECT_EQ(version.status, done);
 
     const Finished help = kelvorn({"--help"});

@@ -1,24 +1,21 @@
 #!/usr/bin/env python3
-"""Checks kelvorn.dll as a file, without running it: the export list, the
-empty import directory, the entry point, the resource language and, for
-32-bit Windows, that every export returns with `ret $n` and so removes its own
-arguments. Complements the loader tests on machines whose Wine cannot run
-32-bit programs.
+"""Checks kelvorn.dll as a file, read by pefile without running it: the
+export directory, the empty import directory, no TLS directory, the entry
+point and the version resource with its resource language.
 
-usage: check_dll_image.py OBJDUMP DLL
+usage: check_dll_image.py DLL EXPORT_LIST VERSION
+  EXPORT_LIST  tests/support/export_list.hpp, the tests' export list
+  VERSION      the project's version, as CMake has it (1.1.2.0)
 """
 import re
-import subprocess
 import sys
 
-EXPORTS = [("check_digit_7CHK", 8), ("check_digit_7CHKtavex", 8), ("check_digit_9CHK", 8),
-           ("check_digit_Loons", 4), ("check_digit_M10W21", 4), ("check_digit_M10W31", 4),
-           ("check_digit_M11W2_7", 4), ("check_digit_M11W1_0", 4), ("check_digit_WM11", 4),
-           ("check_digit_W12", 4), ("check_digit_M16", 8), ("check_digit_M43", 8)]
+import pefile
 
-objdump, dll = sys.argv[1], sys.argv[2]
-headers = subprocess.run([objdump, "-p", "-t", dll], check=True, capture_output=True, text=True).stdout
-code = subprocess.run([objdump, "-d", "--no-show-raw-insn", dll], check=True, capture_output=True, text=True).stdout
+dll, export_list, version = sys.argv[1:4]
+expected_exports = sorted(
+    (name, int(ordinal))
+    for name, ordinal in re.findall(r'\{"(check_digit_\w+)", (\d+), \d+, Shape::\w+\}', open(export_list).read()))
 failures = []
 
 
@@ -27,32 +24,56 @@ def expect(condition, message):
         failures.append(message)
 
 
-expect(re.search(r"^Name\s+\w+ kelvorn\.dll$", headers, re.M), "export directory does not name kelvorn.dll")
-expect(re.search(r"^Ordinal Base\s+1$", headers, re.M), "ordinal base is not 1")
-names = re.findall(r"^\t\[\s*(\d+)\] (\S+)$", headers, re.M)
-found = sorted((name, int(index) + 1) for index, name in names)
-expected = sorted((name, ordinal) for ordinal, (name, _) in enumerate(EXPORTS, start=1))
-expect(found == expected, f"exports {found} are not {expected}")
-expect("DLL Name:" not in headers, "the DLL imports from another DLL")
-expect(re.search(r"Entry: ID: 0x000411", headers), "no resource stored under language 0x0411")
+pe = pefile.PE(dll)
+directories = pe.OPTIONAL_HEADER.DATA_DIRECTORY
 
-entry = int(re.search(r"^AddressOfEntryPoint\s+([0-9a-f]+)$", headers, re.M).group(1), 16)
-image_base = int(re.search(r"^ImageBase\s+([0-9a-f]+)$", headers, re.M).group(1), 16)
-symbols = re.findall(r"^([0-9a-f]+) <([^>]+)>:\n((?:.+\n)+)", code, re.M)
-functions = {name: body for _, name, body in symbols}
-addresses = {name: int(address, 16) for address, name, _ in symbols}
+exports = pe.DIRECTORY_ENTRY_EXPORT
+expect(len(expected_exports) == 12, f"the export list holds {len(expected_exports)} entries, not 12")
+expect(exports.name == b"kelvorn.dll", f"the export directory names {exports.name}")
+expect(exports.struct.Base == 1, f"ordinal base {exports.struct.Base}")
+expect(exports.struct.NumberOfFunctions == 12, f"{exports.struct.NumberOfFunctions} functions exported")
+found = sorted((symbol.name.decode() if symbol.name else None, symbol.ordinal) for symbol in exports.symbols)
+expect(found == expected_exports, f"exports {found} are not {expected_exports}")
 
-if "file format pei-i386" in code:
-    dllmain = "_DllMain@12"
-    for name, size in EXPORTS:
-        body = functions.get(f"_{name}@{size}", "")
-        rets = re.findall(r"\tret\s*(\S*)", body)
-        expect(rets and all(r == f"${size:#x}" for r in rets), f"{name} does not return with ret ${size:#x}: {rets}")
-    rets = re.findall(r"\tret\s*(\S*)", functions.get(dllmain, ""))
-    expect(rets and all(r == "$0xc" for r in rets), f"DllMain does not remove its 12 bytes: {rets}")
-else:
-    dllmain = "DllMain"
-expect(addresses.get(dllmain) == image_base + entry, "the entry point is not the library's DllMain")
+# At most the all-zero descriptor that ends an empty import list.
+imports = directories[pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_IMPORT"]]
+expect(not hasattr(pe, "DIRECTORY_ENTRY_IMPORT"), "the DLL imports from another DLL")
+if imports.VirtualAddress:
+    expect(pe.get_data(imports.VirtualAddress, min(imports.Size, 20)) == bytes(min(imports.Size, 20)),
+           "the import directory is not empty")
+expect(directories[pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT"]].Size == 0, "delay imports")
+expect(directories[pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_TLS"]].VirtualAddress == 0, "a TLS directory")
+expect(pe.OPTIONAL_HEADER.AddressOfEntryPoint != 0, "no entry point")
+expect(pe.FILE_HEADER.Characteristics & 0x2000, "the image is not marked as a DLL")
+
+# The version resource: one, under resource language 0x0411.
+languages = [(entry.id, name.id, language.id)
+             for entry in pe.DIRECTORY_ENTRY_RESOURCE.entries
+             for name in entry.directory.entries
+             for language in name.directory.entries]
+expect(languages == [(pefile.RESOURCE_TYPE["RT_VERSION"], 1, 0x0411)], f"resources {languages}")
+
+major, minor, patch, tweak = (int(part) for part in version.split("."))
+fixed = pe.VS_FIXEDFILEINFO[0]
+for field, value in [("Signature", 0xFEEF04BD), ("FileVersionMS", major << 16 | minor),
+                     ("FileVersionLS", patch << 16 | tweak), ("ProductVersionMS", major << 16 | minor),
+                     ("ProductVersionLS", patch << 16 | tweak), ("FileFlagsMask", 0x3F), ("FileFlags", 0),
+                     ("FileOS", 0x40004), ("FileType", 1), ("FileSubtype", 0), ("FileDateMS", 0), ("FileDateLS", 0)]:
+    expect(getattr(fixed, field) == value, f"{field} is {getattr(fixed, field):#x}, not {value:#x}")
+
+strings, translations = None, None
+for info in pe.FileInfo[0]:
+    if info.Key == b"StringFileInfo":
+        strings = [(table.LangID, list(table.entries.items())) for table in info.StringTable]
+    if info.Key == b"VarFileInfo":
+        translations = [var.entry for var in info.Var]
+company = b"kelvorn contributors"
+expected_strings = [(b"040904b0", [
+    (b"CompanyName", company), (b"FileDescription", b"check-digit DLL"), (b"FileVersion", version.encode()),
+    (b"InternalName", b"kelvorn.dll"), (b"LegalCopyright", b"Copyright (C) " + company),
+    (b"OriginalFilename", b"kelvorn.dll"), (b"ProductName", b"kelvorn"), (b"ProductVersion", version.encode())])]
+expect(strings == expected_strings, f"string tables {strings}")
+expect(translations == [{b"Translation": "0x0409 0x04b0"}], f"translations {translations}")
 
 for failure in failures:
     print("FAIL:", failure)

@@ -11,20 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "support/export_list.hpp"
+
 namespace {
 
-struct ExportEntry {
-    const char *name;
-    WORD ordinal;
-    int arguments;  // 4-byte arguments the export removes on 32-bit Windows
-};
-
-const ExportEntry export_list[] = {
-    {"check_digit_7CHK", 1, 2},    {"check_digit_7CHKtavex", 2, 2}, {"check_digit_9CHK", 3, 2},
-    {"check_digit_Loons", 4, 1},   {"check_digit_M10W21", 5, 1},    {"check_digit_M10W31", 6, 1},
-    {"check_digit_M11W2_7", 7, 1}, {"check_digit_M11W1_0", 8, 1},   {"check_digit_WM11", 9, 1},
-    {"check_digit_W12", 10, 1},    {"check_digit_M16", 11, 2},      {"check_digit_M43", 12, 2},
-};
+using kelvorn::test::export_list;
+using kelvorn::test::ExportInfo;
 
 class Loader : public testing::Test {
 protected:
@@ -61,7 +53,7 @@ HMODULE Loader::module = nullptr;
 
 TEST_F(Loader, EveryExportByNameAndOrdinalAtTheSameAddress)
 {
-    for (const ExportEntry &e : export_list) {
+    for (const ExportInfo &e : export_list) {
         const FARPROC named = by_name(e.name);
         ASSERT_NE(named, nullptr) << e.name;
         EXPECT_EQ(named, by_ordinal(e.ordinal)) << e.name;
@@ -89,7 +81,7 @@ TEST_F(Loader, ExportDirectoryHoldsExactlyTheTwelve)
         found.emplace(reinterpret_cast<const char *>(base() + names[i]), ordinals[i] + exports->Base);
     }
     std::set<std::pair<std::string, WORD>> expected;
-    for (const ExportEntry &e : export_list) {
+    for (const ExportInfo &e : export_list) {
         expected.emplace(e.name, e.ordinal);
     }
     EXPECT_EQ(found, expected);
@@ -149,11 +141,12 @@ std::intptr_t stack_left_behind(const void *fn, const std::uintptr_t *args, int 
 TEST_F(Loader, EveryExportRemovesItsOwnArguments)
 {
     char out[16];
-    for (const ExportEntry &e : export_list) {
-        const char *second = e.ordinal >= 11 ? out : "dr";
+    for (const ExportInfo &e : export_list) {
+        const char *second = e.shape == kelvorn::test::Shape::writes ? out : "dr";
         const std::uintptr_t args[] = {reinterpret_cast<std::uintptr_t>("12"),
                                        reinterpret_cast<std::uintptr_t>(second)};
-        EXPECT_EQ(stack_left_behind(reinterpret_cast<const void *>(by_name(e.name)), args, e.arguments), 0) << e.name;
+        EXPECT_EQ(stack_left_behind(reinterpret_cast<const void *>(by_name(e.name)), args, e.argument_bytes() / 4), 0)
+            << e.name;
     }
     const std::uintptr_t entry_args[] = {reinterpret_cast<std::uintptr_t>(module), DLL_THREAD_ATTACH, 0};
     EXPECT_EQ(stack_left_behind(base() + headers()->OptionalHeader.AddressOfEntryPoint, entry_args, 3), 0);
@@ -223,10 +216,12 @@ TEST_F(Loader, VersionResource)
     UINT length = 0;
     ASSERT_TRUE(VerQueryValueW(block.data(), L"\\", reinterpret_cast<void **>(&fixed), &length));
     EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
-    EXPECT_EQ(fixed->dwFileVersionMS, 0x00010001u);
-    EXPECT_EQ(fixed->dwFileVersionLS, 0x00020000u);
-    EXPECT_EQ(fixed->dwProductVersionMS, 0x00010001u);
-    EXPECT_EQ(fixed->dwProductVersionLS, 0x00020000u);
+    constexpr DWORD version_ms = (KELVORN_VERSION_MAJOR << 16) | KELVORN_VERSION_MINOR;
+    constexpr DWORD version_ls = (KELVORN_VERSION_PATCH << 16) | KELVORN_VERSION_TWEAK;
+    EXPECT_EQ(fixed->dwFileVersionMS, version_ms);
+    EXPECT_EQ(fixed->dwFileVersionLS, version_ls);
+    EXPECT_EQ(fixed->dwProductVersionMS, version_ms);
+    EXPECT_EQ(fixed->dwProductVersionLS, version_ls);
     EXPECT_EQ(fixed->dwFileFlagsMask, 0x3Fu);
     EXPECT_EQ(fixed->dwFileFlags, 0u);
     EXPECT_EQ(fixed->dwFileOS, 0x40004u);
@@ -238,12 +233,12 @@ TEST_F(Loader, VersionResource)
     const std::pair<const wchar_t *, const wchar_t *> strings[] = {
         {L"CompanyName", L"kelvorn contributors"},
         {L"FileDescription", L"check-digit DLL"},
-        {L"FileVersion", L"1.1.2.0"},
+        {L"FileVersion", L"" KELVORN_VERSION},
         {L"InternalName", L"kelvorn.dll"},
         {L"LegalCopyright", L"Copyright (C) kelvorn contributors"},
         {L"OriginalFilename", L"kelvorn.dll"},
         {L"ProductName", L"kelvorn"},
-        {L"ProductVersion", L"1.1.2.0"},
+        {L"ProductVersion", L"" KELVORN_VERSION},
     };
     std::vector<std::wstring> expected_keys;
     for (const auto &[key, value] : strings) {

@@ -1,0 +1,209 @@
+// The twelve exports of kelvorn.h, each run as the 32-bit kelvorn.dll's own
+// code in the emulator, so that the suite written for the exports runs
+// unchanged against the i686 build.
+//
+// The caller's memory is shown to the emulated code page by page, at the
+// same offsets: a text that ends right before an inaccessible page ends
+// right before an unmapped page in the emulator too, so a read or write one
+// byte too far faults there as it would natively.
+
+#include "emulated/emulated.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "kelvorn.h"
+
+namespace kelvorn::emulated {
+namespace {
+
+constexpr std::uint32_t argument_area = 0x40000000;
+
+std::uintptr_t page_of(const void *pointer)
+{
+    return reinterpret_cast<std::uintptr_t>(pointer) & ~std::uintptr_t{0xFFF};
+}
+
+// Whether this process may read the page at `page`: asked of the kernel,
+// which reports an inaccessible page as an error instead of faulting.
+bool readable(std::uintptr_t page)
+{
+    char byte;
+    iovec local{&byte, 1};
+    iovec remote{reinterpret_cast<void *>(page), 1};
+    return process_vm_readv(getpid(), &local, 1, &remote, 1, 0) == 1;
+}
+
+// The host pages that the arguments of a call lie in, each with the page
+// after it when that one is accessible. The mapping stays from one call to
+// the next while the pages are the same, since remapping costs far more than
+// the call itself.
+class ArgumentWindow {
+public:
+    explicit ArgumentWindow(Dll32 &dll) : dll_(dll) {}
+    ArgumentWindow(const ArgumentWindow &) = delete;
+    ArgumentWindow &operator=(const ArgumentWindow &) = delete;
+
+    void show(std::initializer_list<std::pair<const void *, bool>> pointers)
+    {
+        std::map<std::uintptr_t, bool> pages;  // host page -> writable
+        for (const auto &[pointer, writable] : pointers) {
+            if (pointer == nullptr) {
+                continue;
+            }
+            const std::uintptr_t page = page_of(pointer);
+            pages[page] = pages[page] || writable;
+            if (readable(page + Dll32::page_size)) {
+                pages[page + Dll32::page_size] = pages[page + Dll32::page_size] || writable;
+            }
+        }
+        if (std::equal(pages.begin(), pages.end(), mapped_.begin(), mapped_.end(),
+                       [](const auto &page, const Page &mapped) {
+                           return page.first == mapped.host && page.second == mapped.writable;
+                       })) {
+            return;
+        }
+        for (const Page &page : mapped_) {
+            dll_.unmap(page.emulated, Dll32::page_size);
+        }
+        mapped_.clear();
+        // Adjacent host pages stay adjacent; anything else is one unmapped
+        // page apart.
+        std::uint32_t next = argument_area;
+        for (const auto &[page, writable] : pages) {
+            if (!mapped_.empty() && page != mapped_.back().host + Dll32::page_size) {
+                next += Dll32::page_size;
+            }
+            dll_.map_host(next, reinterpret_cast<void *>(page), Dll32::page_size, writable);
+            mapped_.push_back({page, next, writable});
+            next += Dll32::page_size;
+        }
+    }
+
+    std::uint32_t address(const void *pointer) const
+    {
+        if (pointer == nullptr) {
+            return 0;
+        }
+        const std::uintptr_t page = page_of(pointer);
+        for (const Page &mapped : mapped_) {
+            if (mapped.host == page) {
+                return mapped.emulated + static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(pointer) - page);
+            }
+        }
+        return 0;
+    }
+
+private:
+    struct Page {
+        std::uintptr_t host;
+        std::uint32_t emulated;
+        bool writable;
+    };
+    Dll32 &dll_;
+    std::vector<Page> mapped_;
+};
+
+// A text for a failure message: printable bytes as they are, others in hex,
+// and never more than the first 20, since the text may have no NUL.
+std::string shown(const char *text)
+{
+    if (text == nullptr) {
+        return "NULL";
+    }
+    std::string shown = "\"";
+    for (std::size_t i = 0; i < 20 && readable(page_of(text + i)) && text[i] != '\0'; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x20 && byte < 0x7F) {
+            shown += static_cast<char>(byte);
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            shown += escaped;
+        }
+    }
+    return shown + "\"";
+}
+
+thread_local std::uint64_t last_instructions = 0;
+
+// Calls export `name` with one argument (`text`) or two (`text` and
+// `second`, which the export writes when `writes` is set).
+std::int32_t run(const char *name, int arguments, const char *text, const void *second = nullptr, bool writes = false)
+{
+    Dll32 &dll = this_threads_dll();
+    thread_local std::map<std::string, std::uint32_t> resolved;
+    const auto [known, added] = resolved.try_emplace(name, 0);
+    if (added) {
+        known->second = dll.export_by_name(name);
+    }
+    const std::uint32_t address = known->second;
+    if (address == 0) {
+        ADD_FAILURE() << "kelvorn.dll has no export " << name;
+        return -2;
+    }
+    thread_local ArgumentWindow window(dll);
+    window.show({{text, false}, {second, writes}});
+    const CallResult result = arguments == 1 ? dll.call(address, {window.address(text)})
+                                             : dll.call(address, {window.address(text), window.address(second)});
+    last_instructions = result.instructions;
+    if (!result.failure.empty()) {
+        std::string call = std::string(name) + '(' + shown(text);
+        if (arguments == 2) {
+            call += ", " + (writes ? std::string("buffer") : shown(static_cast<const char *>(second)));
+        }
+        ADD_FAILURE() << call << ") in the emulated kelvorn.dll: " << result.failure;
+        return -2;
+    }
+    return static_cast<std::int32_t>(result.eax);
+}
+
+}  // namespace
+
+Dll32 &this_threads_dll()
+{
+    thread_local Dll32 dll(dll_file(), other_base(dll_file()));
+    return dll;
+}
+
+std::uint32_t other_base(const std::vector<std::uint8_t> &image)
+{
+    std::uint32_t pe;
+    std::uint32_t preferred;
+    std::memcpy(&pe, image.data() + 0x3C, 4);
+    std::memcpy(&preferred, image.data() + pe + 24 + 28, 4);
+    return preferred == 0x02000000 ? 0x03000000 : 0x02000000;
+}
+
+std::uint64_t last_call_instructions() { return last_instructions; }
+
+}  // namespace kelvorn::emulated
+
+using kelvorn::emulated::run;
+
+extern "C" {
+
+int32_t check_digit_7CHK(const char *text, const char *mode) { return run("check_digit_7CHK", 2, text, mode); }
+int32_t check_digit_7CHKtavex(const char *text, const char *mode)
+{
+    return run("check_digit_7CHKtavex", 2, text, mode);
+}
+int32_t check_digit_9CHK(const char *text, const char *mode) { return run("check_digit_9CHK", 2, text, mode); }
+int32_t check_digit_Loons(const char *text) { return run("check_digit_Loons", 1, text); }
+int32_t check_digit_M10W21(const char *text) { return run("check_digit_M10W21", 1, text); }
+int32_t check_digit_M10W31(const char *text) { return run("check_digit_M10W31", 1, text); }
+int32_t check_digit_M11W2_7(const char *text) { return run("check_digit_M11W2_7", 1, text); }
+int32_t check_digit_M11W1_0(const char *text) { return run("check_digit_M11W1_0", 1, text); }
+int32_t check_digit_WM11(const char *text) { return run("check_digit_WM11", 1, text); }
+int32_t check_digit_W12(const char *text) { return run("check_digit_W12", 1, text); }
+int32_t check_digit_M16(const char *text, char *out) { return run("check_digit_M16", 2, text, out, true); }
+int32_t check_digit_M43(const char *text, char *out) { return run("check_digit_M43", 2, text, out, true); }
+
+}  // extern "C"
