@@ -12,19 +12,12 @@
 #include <memory>
 #include <string>
 
-#include "kelvorn.h"
 #include "model/model.hpp"
+#include "support/exports.hpp"
 
 namespace {
 
-using Fn1 = int32_t (*)(const char *);
-using FnMode = int32_t (*)(const char *, const char *);
-using FnOut = int32_t (*)(const char *, char *);
-
-const Fn1 digit_exports[] = {check_digit_Loons,   check_digit_M10W21, check_digit_M10W31, check_digit_M11W2_7,
-                             check_digit_M11W1_0, check_digit_WM11,   check_digit_W12};
-const FnMode mode_exports[] = {check_digit_7CHK, check_digit_7CHKtavex, check_digit_9CHK};
-const FnOut write_exports[] = {check_digit_M16, check_digit_M43};
+using kelvorn::test::all_exports;
 
 // A heap block holding exactly `bytes`, with or without a NUL after them.
 std::unique_ptr<char[]> exact(const std::string &bytes, bool terminated)
@@ -58,39 +51,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string text = rest.substr(0, nul);
     const std::string mode = nul == std::string::npos ? "dr" : rest.substr(nul + 1, rest.find('\0', nul + 1) - nul - 1);
 
+    const kelvorn::test::Export &e = all_exports[ordinal - 1];
+
     // An unterminated text is only defined when it runs past the limit.
-    const std::size_t limit = ordinal == 9 || ordinal >= 11 ? 11 : 12;
-    if (unterminated && text.size() > limit) {
+    if (unterminated && text.size() > e.limit) {
         const auto block = exact(text, false);
-        if (ordinal <= 3) {
-            require(mode_exports[ordinal - 1](block.get(), "dr") == -1);
-        } else if (ordinal <= 10) {
-            require(digit_exports[ordinal - 4](block.get()) == -1);
-        } else {
-            char out[1] = {'x'};
-            require(write_exports[ordinal - 11](block.get(), out) == -1 && out[0] == 'x');
-        }
+        char out[1] = {'x'};
+        require((e.writes != nullptr ? e.writes(block.get(), out) : e.call(block.get())) == -1 && out[0] == 'x');
         return 0;
     }
 
     const kelvorn::model::Outcome expected = kelvorn::model::compute(ordinal, text, mode);
     const auto input = exact(text, true);
-    if (ordinal <= 3) {
+    if (e.moded != nullptr) {
         const auto mode_text = exact(mode, true);
-        require(mode_exports[ordinal - 1](input.get(), mode_text.get()) == expected.result);
-    } else if (ordinal <= 10) {
-        require(digit_exports[ordinal - 4](input.get()) == expected.result);
+        require(e.moded(input.get(), mode_text.get()) == expected.result);
+    } else if (e.digits != nullptr) {
+        require(e.digits(input.get()) == expected.result);
     } else {
-        const FnOut fn = write_exports[ordinal - 11];
         const std::string canaries(text.size() + 2, '\x5A');
         const auto out = exact(canaries, false);
-        require(fn(input.get(), out.get()) == expected.result);
+        require(e.writes(input.get(), out.get()) == expected.result);
         const std::string written(out.get(), text.size() + 2);
         require(written == (expected.result == 0 ? expected.output + '\0' : canaries));
 
         // In place, in a block of exactly n + 2 bytes.
         const auto in_place = exact(text + '\0' + '\x5A', false);
-        require(fn(in_place.get(), in_place.get()) == expected.result);
+        require(e.writes(in_place.get(), in_place.get()) == expected.result);
         require(std::string(in_place.get(), text.size() + 2) ==
                 (expected.result == 0 ? expected.output + '\0' : text + '\0' + '\x5A'));
     }
