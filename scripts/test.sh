@@ -23,7 +23,7 @@ echo "== fuzz"
 scripts/fuzz.sh 60
 
 echo "== clang-tidy"
-clang-tidy --quiet -p build/native src/interface/exports.cpp src/schemes/*.cpp tool/main.cpp
+clang-tidy --quiet -p build/native src/interface/exports.cpp tool/main.cpp
 
 echo "== clang-format"
 find include src tool tests bench fuzz examples -name '*.[ch]' -o -name '*.[ch]pp' |

@@ -1,6 +1,6 @@
 // kelvorn: check digits from the command line, for one text or a stream of
-// them. Results come from the library's exports; when an export refuses a
-// text, the core's function for the same scheme says why.
+// them. Each text is one call through the library's boundary, which gives
+// the result or says why the text was refused.
 
 #include <cstdio>
 #include <cstring>
@@ -77,10 +77,14 @@ constexpr bool same_ignoring_case(std::string_view a, std::string_view b)
     return true;
 }
 
+// A tag, or the export's name: the tag after the export prefix.
 const Scheme *find_scheme(std::string_view name)
 {
+    if (name.size() > export_prefix.size() && same_ignoring_case(name.substr(0, export_prefix.size()), export_prefix)) {
+        name.remove_prefix(export_prefix.size());
+    }
     for (const Scheme &scheme : schemes) {
-        if (same_ignoring_case(name, scheme.tag) || same_ignoring_case(name, scheme.export_name)) {
+        if (same_ignoring_case(name, scheme.tag)) {
             return &scheme;
         }
     }
@@ -89,9 +93,10 @@ const Scheme *find_scheme(std::string_view name)
 
 void list_schemes()
 {
+    int ordinal = 1;
     for (const Scheme &scheme : schemes) {
         std::printf("%-10.*s %2d  up to %2zu characters  %.*s\n", static_cast<int>(scheme.tag.size()),
-                    scheme.tag.data(), scheme.ordinal, scheme.limit, static_cast<int>(scheme.computes.size()),
+                    scheme.tag.data(), ordinal++, scheme.limit, static_cast<int>(scheme.computes.size()),
                     scheme.computes.data());
     }
 }
@@ -154,15 +159,15 @@ Result compute(const Scheme &scheme, const std::string &text, const char *mode)
 {
     // The output-buffer rule: room for the text, its check character and a NUL.
     std::string out(text.size() + 2, '\0');
-    const std::int32_t value = scheme.library(text.c_str(), mode, out.data());
-    if (value == -1) {
-        return {std::nullopt, scheme.core(text.c_str(), mode, out.data())};
+    const Answer answer = scheme.answer(text.c_str(), mode, out.data());
+    if (answer.value == -1) {
+        return {std::nullopt, answer};
     }
-    if (scheme.takes == Takes::text_and_output) {
+    if (scheme.takes == Takes::output) {
         out.erase(out.find('\0'));
-        return {out, accept(value)};
+        return {out, answer};
     }
-    return {std::to_string(value), accept(value)};
+    return {std::to_string(answer.value), answer};
 }
 
 // What one text (or code, under --verify) comes to: the result to print, or
@@ -191,20 +196,20 @@ Outcome verify(const Scheme &scheme, std::string_view code, const char *mode)
     if (code.empty()) {
         return {"invalid", std::nullopt, true};
     }
-    std::string data(code.substr(0, code.size() - 1));
-    const bool before_last = scheme.check_place == CheckPlace::before_last && code.size() >= 2;
-    if (before_last) {
-        data.back() = code.back();
-    }
+    // The data is the code without its check character.
+    const std::size_t check = check_index(scheme.check_place, code.size());
+    std::string data(code);
+    data.erase(check, 1);
     const Result result = compute(scheme, data, mode);
     if (!result.text) {
+        // A position in the data, as a position in the code.
         std::size_t at = result.why.position;
-        if (before_last && at == data.size()) {
-            at = code.size();  // the data's last character is the code's last
+        if (at > check) {
+            ++at;
         }
         return {"-1", Refused{result.why.refusal, code.size(), at, character_at(code, at)}};
     }
-    const std::string expected = scheme.takes == Takes::text_and_output ? *result.text : data + *result.text;
+    const std::string expected = scheme.takes == Takes::output ? *result.text : data + *result.text;
     const bool valid = expected == code;
     return {valid ? "valid" : "invalid", std::nullopt, !valid};
 }
@@ -358,7 +363,7 @@ int run(std::span<char *const> args)
     if (positional.size() < 2) {
         return usage(tag + ": missing the " + (verifying ? "code" : "text"));
     }
-    const bool takes_mode = scheme->takes == Takes::text_and_mode;
+    const bool takes_mode = scheme->takes == Takes::mode;
     if (takes_mode && positional.size() < 3) {
         return usage(tag + R"(: missing the mode, "dr" or "sr")");
     }

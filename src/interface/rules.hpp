@@ -1,12 +1,14 @@
-// The input rules every export shares: the argument check, the length rule,
-// the digit value, the mode text and the output-buffer rule.
+// The input rules every export shares: the length rule, the digit value, the
+// mode text and the output-buffer rule, and the answer a call comes to.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 
 namespace kelvorn {
 
@@ -33,40 +35,31 @@ constexpr Answer refuse(Refusal why, std::size_t position = 0)
     return {-1, why, static_cast<std::uint8_t>(position)};
 }
 
-// Length rule. Looks at no more than limit + 1 bytes, so a text with no NUL
-// within reach is refused instead of being followed past its end.
-constexpr std::optional<std::string_view> measure(const char *text, std::size_t limit)
+// Length rule, learnt in the same pass that evaluates the text: `step(index,
+// byte)` sees each byte before the NUL, and no more than limit + 1 bytes are
+// read, so a text with no NUL within reach is refused instead of being
+// followed past its end. The limit is a constant, so the compiler can unroll
+// the pass and give each index its own code.
+struct Length {
+    std::size_t n;  // the text's length, when it is within the limit
+    bool too_long;
+};
+
+template <std::size_t limit, typename Step>
+constexpr Length scan(const char *text, Step &&step)
 {
-    for (std::size_t n = 0; n <= limit; ++n) {
-        if (text[n] == '\0') {
-            return std::string_view(text, n);
+#pragma GCC unroll 16
+    for (std::size_t index = 0; index < limit; ++index) {
+        const unsigned byte = static_cast<unsigned char>(text[index]);
+        if (byte == 0) {
+            return {index, false};
         }
+        step(index, byte);
     }
-    return std::nullopt;
-}
-
-// Every export's first steps: a null pointer (a host passing an empty string
-// as NULL, say) is refused before anything is read, then the length rule.
-template <typename Scheme>
-constexpr Answer admit(const char *text, std::size_t limit, Scheme &&scheme)
-{
-    if (text == nullptr) {
-        return refuse(Refusal::missing_argument);
+    if (text[limit] != '\0') [[unlikely]] {
+        return {limit + 1, true};
     }
-    const auto measured = measure(text, limit);
-    if (!measured) {
-        return refuse(Refusal::too_long);
-    }
-    return scheme(*measured);
-}
-
-template <typename Scheme>
-constexpr Answer admit(const char *text, const void *second, std::size_t limit, Scheme &&scheme)
-{
-    if (second == nullptr) {
-        return refuse(Refusal::missing_argument);
-    }
-    return admit(text, limit, scheme);
+    return {limit, false};
 }
 
 // Digit value: "0" to "9" count 0 to 9, every other byte 0, in any locale.
@@ -78,7 +71,7 @@ inline constexpr std::array<std::uint8_t, 256> digit_values = [] {
     return values;
 }();
 
-constexpr int digit_value(char c) { return digit_values[static_cast<unsigned char>(c)]; }
+constexpr int digit_value(unsigned char byte) { return digit_values[byte]; }
 
 // Mode text: exactly "dr" or "sr", byte for byte. Each byte is looked at only
 // after the one before it matched, so nothing past the NUL is read.
@@ -92,15 +85,27 @@ constexpr std::optional<Mode> read_mode(const char *mode)
     return mode[0] == 'd' ? Mode::remainder : Mode::complement;
 }
 
-// Output-buffer rule: the output text and its NUL, nothing beyond. The text
-// is assembled in the call's own storage first, so `out` may overlap the
-// input. A plain loop, since the DLL links no memcpy.
-constexpr void write_output(char *out, std::string_view output_text)
+// Output-buffer rule: the output text and its NUL, exactly `size` bytes
+// (input length + 2) and nothing beyond, written only once the answer is 0.
+// The text is assembled in the call's own storage first, so `out` may
+// overlap the input. Two copies of one width that overlap in the middle
+// cover any size from that width to twice it, and compile to plain moves:
+// the DLL links no memcpy.
+template <std::size_t capacity>
+inline void write_output(char *out, const std::array<char, capacity> &text, std::size_t size)
 {
-    for (const char c : output_text) {
-        *out++ = c;
+    static_assert(capacity >= 8 && capacity <= 16, "sizes 2 to 16, read from storage of at least 8 bytes");
+    const auto copy = [&](auto width) {
+        std::memcpy(out, text.data(), width);
+        std::memcpy(out + size - width, text.data() + size - width, width);
+    };
+    if (size >= 8) {
+        copy(std::integral_constant<std::size_t, 8>{});
+    } else if (size >= 4) {
+        copy(std::integral_constant<std::size_t, 4>{});
+    } else {
+        copy(std::integral_constant<std::size_t, 2>{});
     }
-    *out = '\0';
 }
 
 }  // namespace kelvorn

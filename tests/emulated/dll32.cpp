@@ -39,25 +39,20 @@ void check(uc_err err, const char *what)
     }
 }
 
-std::uint32_t u32(const std::vector<std::uint8_t> &bytes, std::size_t at)
+// A little-endian field of the image, checked to lie inside it.
+template <typename Field>
+Field field(const std::vector<std::uint8_t> &bytes, std::size_t at)
 {
-    if (at + 4 > bytes.size()) {
+    if (at + sizeof(Field) > bytes.size()) {
         fail("truncated image");
     }
-    std::uint32_t value;
-    std::memcpy(&value, bytes.data() + at, 4);
+    Field value;
+    std::memcpy(&value, bytes.data() + at, sizeof value);
     return value;
 }
 
-std::uint16_t u16(const std::vector<std::uint8_t> &bytes, std::size_t at)
-{
-    if (at + 2 > bytes.size()) {
-        fail("truncated image");
-    }
-    std::uint16_t value;
-    std::memcpy(&value, bytes.data() + at, 2);
-    return value;
-}
+std::uint32_t u32(const std::vector<std::uint8_t> &bytes, std::size_t at) { return field<std::uint32_t>(bytes, at); }
+std::uint16_t u16(const std::vector<std::uint8_t> &bytes, std::size_t at) { return field<std::uint16_t>(bytes, at); }
 
 std::uint32_t round_up(std::uint32_t size) { return (size + Dll32::page_size - 1) & ~(Dll32::page_size - 1); }
 

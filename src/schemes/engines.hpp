@@ -1,0 +1,404 @@
+// The engines that carry out the schemes' descriptions. A family's file
+// describes each of its schemes in a few lines of data; the boundary
+// (interface/boundary.hpp) runs them through one of these engines. Every
+// engine makes one pass over the text, and learns the text's length on the
+// way (scan(), the length rule).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "interface/rules.hpp"
+
+namespace kelvorn {
+
+// Length limits. The barcode schemes and WM11 stop at 11: a barcode output
+// text of 11 characters and its check character fill a 13-byte buffer with
+// the NUL, and WM11's weight tables have eleven entries.
+inline constexpr std::size_t text_limit = 12;
+inline constexpr std::size_t wm11_limit = 11;
+inline constexpr std::size_t barcode_limit = 11;
+
+// What an export takes besides its input text.
+enum class Takes : std::uint8_t { text, mode, output };
+
+// How a sum becomes the result, modulo the divisor.
+struct Finish {
+    enum class Kind : std::uint8_t {
+        complement,          // the amount to the next multiple; 0 for a multiple
+        complement_or_zero,  // the same, and 0 where it would be 10 (remainder 1 modulo 11)
+        remainder,           // the remainder itself
+    };
+    Kind kind;
+    int divisor;
+
+    constexpr int operator()(unsigned sum) const
+    {
+        const int remainder = static_cast<int>(sum % static_cast<unsigned>(divisor));
+        if (kind == Kind::remainder) {
+            return remainder;
+        }
+        if (remainder == 0 || (kind == Kind::complement_or_zero && remainder == 1)) {
+            return 0;
+        }
+        return divisor - remainder;
+    }
+};
+
+constexpr Finish complement_to(int divisor) { return {Finish::Kind::complement, divisor}; }
+constexpr Finish complement_or_zero_to(int divisor) { return {Finish::Kind::complement_or_zero, divisor}; }
+constexpr Finish remainder_of(int divisor) { return {Finish::Kind::remainder, divisor}; }
+
+// Products of a digit and its weight are added whole, or a two-digit product
+// is replaced by the sum of its digits.
+enum class Fold : std::uint8_t { none, digit_sum };
+
+// ---------------------------------------------------------------------------
+// Weights by position from the right, repeating every `period` positions
+// (position 1 is the last character).
+//
+// One pass from the left, although the weights count from the right: each
+// character is added to the running sum of its class (its index modulo the
+// period), and once the length is known each class takes the weight of its
+// positions. A folded product of weight 2 is 2v - 9 when v is 5 or more, so
+// a folding scheme's class keeps its digit sum and, from bit 8 of the same
+// integer, its count of such digits: one add a character either way.
+template <std::size_t period>
+using Weights = std::array<int, period>;
+
+inline constexpr unsigned large_unit = 0x100;
+inline constexpr std::array<unsigned, 256> digit_and_large = [] {
+    std::array<unsigned, 256> packed{};
+    for (int byte = 0; byte < 256; ++byte) {
+        const unsigned value = digit_value(static_cast<unsigned char>(byte));
+        packed[byte] = value + (value >= 5 ? large_unit : 0);
+    }
+    return packed;
+}();
+
+inline constexpr std::array<unsigned, 256> digit_only = [] {
+    std::array<unsigned, 256> values{};
+    for (int byte = 0; byte < 256; ++byte) {
+        values[byte] = digit_value(static_cast<unsigned char>(byte));
+    }
+    return values;
+}();
+
+template <std::size_t period>
+using ClassSums = std::array<unsigned, period>;
+
+template <std::size_t period>
+struct ClassPass {
+    Length length;
+    ClassSums<period> classes;
+};
+
+template <std::size_t period, std::size_t limit>
+constexpr ClassPass<period> class_sums(const char *text, Fold fold)
+{
+    const auto &values = fold == Fold::digit_sum ? digit_and_large : digit_only;
+    ClassSums<period> classes{};
+    const Length length = scan<limit>(
+        text, [&classes, &values](std::size_t index, unsigned byte) { classes[index % period] += values[byte]; });
+    return {length, classes};
+}
+
+// What a class's digit sum and its count of large digits weigh, for a text
+// of a given length.
+struct ClassWeight {
+    int digit;
+    int large;
+};
+
+template <std::size_t period, std::size_t limit>
+using ClassWeights = std::array<std::array<ClassWeight, period>, limit + 1>;
+
+// The characters of class `index` in a text of n characters stand at
+// positions n - index, n - index - period, ...: all with one weight.
+template <std::size_t period, std::size_t limit>
+constexpr ClassWeights<period, limit> class_weights(const Weights<period> &weights, Fold fold)
+{
+    ClassWeights<period, limit> table{};
+    for (std::size_t n = 0; n <= limit; ++n) {
+        for (std::size_t index = 0; index < period; ++index) {
+            const int weight = weights[(n + period - 1 - index) % period];
+            table[n][index] = {weight, fold == Fold::digit_sum && weight == 2 ? -9 : 0};
+        }
+    }
+    return table;
+}
+
+template <std::size_t period, std::size_t lengths>
+constexpr unsigned weighted_sum(const ClassPass<period> &pass,
+                                const std::array<std::array<ClassWeight, period>, lengths> &weights, Fold fold)
+{
+    int sum = 0;
+    for (std::size_t index = 0; index < period; ++index) {
+        const ClassWeight weight = weights[pass.length.n][index];
+        const unsigned packed = pass.classes[index];
+        if (fold == Fold::digit_sum) {
+            sum += weight.digit * static_cast<int>(packed % large_unit) +
+                   weight.large * static_cast<int>(packed / large_unit);
+        } else {
+            sum += weight.digit * static_cast<int>(packed);
+        }
+    }
+    return static_cast<unsigned>(sum);
+}
+
+template <std::size_t period, std::size_t limit_>
+struct WeightsFromRight {
+    static constexpr Takes takes = Takes::text;
+    static constexpr std::size_t limit = limit_;
+
+    std::string_view tag;
+    Weights<period> weights;
+    Fold fold;
+    Finish finish;
+    ClassWeights<period, limit> by_class;
+
+    constexpr ClassPass<period> pass(const char *text) const { return class_sums<period, limit>(text, fold); }
+    [[nodiscard]] constexpr int result(const ClassPass<period> &pass) const
+    {
+        return finish(weighted_sum(pass, by_class, fold));
+    }
+};
+
+// Not constexpr: a call in a constant expression stops the build.
+void folded_weight_above_2();
+
+// Folding is defined here for weights 1 and 2, whose products stay below 20.
+template <std::size_t limit, std::size_t period>
+constexpr WeightsFromRight<period, limit> weights_from_right(std::string_view tag, const Weights<period> &weights,
+                                                             Fold fold, Finish finish)
+{
+    for (const int weight : weights) {
+        if (fold == Fold::digit_sum && weight > 2) {
+            folded_weight_above_2();
+        }
+    }
+    return {tag, weights, fold, finish, class_weights<period, limit>(weights, fold)};
+}
+
+// Two weight tables as long as the limit: the first decides unless its
+// remainder is 1, which has no check digit; then the second sum over the
+// same characters does. With tables as long as the limit, every class holds
+// one character.
+template <std::size_t limit_>
+struct SecondTable {
+    static constexpr Takes takes = Takes::text;
+    static constexpr std::size_t limit = limit_;
+
+    std::string_view tag;
+    WeightsFromRight<limit_, limit_> first;
+    ClassWeights<limit_, limit_> second;
+
+    constexpr ClassPass<limit> pass(const char *text) const { return first.pass(text); }
+
+    [[nodiscard]] constexpr int result(const ClassPass<limit> &pass) const
+    {
+        const unsigned sum = weighted_sum(pass, first.by_class, Fold::none);
+        if (sum % static_cast<unsigned>(first.finish.divisor) != 1) {
+            return first.finish(sum);
+        }
+        return first.finish(weighted_sum(pass, second, Fold::none));
+    }
+};
+
+template <std::size_t limit>
+constexpr SecondTable<limit> second_table(std::string_view tag, const Weights<limit> &first,
+                                          const Weights<limit> &second, Finish finish)
+{
+    return {tag, weights_from_right<limit>(tag, first, Fold::none, finish),
+            class_weights<limit, limit>(second, Fold::none)};
+}
+
+// Weights equal to the position from the right, 1 for the last character.
+//
+// One pass from the left: the running sum of the digit values, added up
+// after every character, counts each digit once for each character from its
+// own to the last, which is its position from the right.
+template <std::size_t limit_>
+struct RisingWeights {
+    static constexpr Takes takes = Takes::text;
+    static constexpr std::size_t limit = limit_;
+
+    std::string_view tag;
+    Finish finish;
+
+    struct Pass {
+        Length length;
+        unsigned sum;
+    };
+
+    constexpr Pass pass(const char *text) const
+    {
+        unsigned running = 0;
+        unsigned sum = 0;
+        const Length length = scan<limit>(text, [&running, &sum](std::size_t, unsigned byte) {
+            running += digit_value(byte);
+            sum += running;
+        });
+        return {length, sum};
+    }
+
+    [[nodiscard]] constexpr int result(const Pass &pass) const { return finish(pass.sum); }
+};
+
+// ---------------------------------------------------------------------------
+// The decimal number the text writes, modulo a divisor, returned as the
+// remainder ("dr") or its complement to the divisor ("sr").
+//
+// Horner's rule from the left, one table step a character: the remainder
+// so far and the next byte give the next remainder, (10r + v) mod divisor.
+// The table is one row of 256 bytes a remainder and holds each remainder as
+// the offset of its row, so the next step's entry is that offset plus the
+// byte.
+struct DecimalRemainder {
+    static constexpr Takes takes = Takes::mode;
+    static constexpr std::size_t limit = text_limit;
+
+    std::string_view tag;
+    int divisor;
+    // Whether the number is exactly the first `digits` characters: a text
+    // shorter than that is read with zero digits after it, characters
+    // beyond it are not used. Otherwise the number is the whole text.
+    bool fixed_digits;
+    std::size_t digits;
+    static constexpr std::size_t rows = 9;       // enough for divisors up to 9
+    std::array<std::uint16_t, 256 * rows> next;  // at 256r + byte: 256 times the next remainder
+
+    struct Pass {
+        Length length;
+        int remainder;
+    };
+
+    constexpr Pass pass(const char *text) const
+    {
+        unsigned row = 0;
+        const Length length = scan<limit>(text, [this, &row](std::size_t index, unsigned byte) {
+            if (!fixed_digits || index < digits) {
+                row = next[row + byte];
+            }
+        });
+        for (std::size_t missing = length.n; fixed_digits && missing < digits; ++missing) {
+            row = next[row + '0'];
+        }
+        return {length, static_cast<int>(row / 256)};
+    }
+
+    [[nodiscard]] constexpr int result(const Pass &pass, Mode mode) const
+    {
+        return mode == Mode::remainder ? pass.remainder : divisor - pass.remainder;
+    }
+};
+
+// The number the whole text writes, or (`digits` given) the number of
+// exactly its first `digits` characters.
+constexpr DecimalRemainder decimal_remainder(std::string_view tag, int divisor, std::size_t digits = 0)
+{
+    DecimalRemainder scheme{tag, divisor, digits != 0, digits, {}};
+    for (std::size_t remainder = 0; remainder < static_cast<std::size_t>(divisor); ++remainder) {
+        for (std::size_t byte = 0; byte < 256; ++byte) {
+            const std::size_t next =
+                (10 * remainder + digit_value(static_cast<unsigned char>(byte))) % static_cast<std::size_t>(divisor);
+            scheme.next[256 * remainder + byte] = static_cast<std::uint16_t>(256 * next);
+        }
+    }
+    return scheme;
+}
+
+// ---------------------------------------------------------------------------
+// A barcode symbology's check character over its own character set.
+//
+// One step a character: look it up, note the first one outside the set, add
+// its value and copy it to the output text, which is assembled in the call's
+// own storage so that the caller's buffer may overlap the input.
+enum class CheckPlace : std::uint8_t {
+    last,         // after the data
+    before_last,  // in front of the data's last character (Codabar's stop character)
+};
+
+// Where a complete code of `length` characters carries its check character.
+constexpr std::size_t check_index(CheckPlace place, std::size_t length)
+{
+    return place == CheckPlace::before_last && length >= 2 ? length - 2 : length - 1;
+}
+
+// Larger than any sum of members' values, so the sum alone tells whether a
+// character was outside the set.
+inline constexpr unsigned not_member = 0x400;
+using ValueTable = std::array<unsigned, 256>;
+
+template <std::size_t limit_>
+struct CharacterSet {
+    static constexpr Takes takes = Takes::output;
+    static constexpr std::size_t limit = limit_;
+    static_assert(limit * 64 < not_member, "no sum of members' values reaches not_member");
+
+    std::string_view tag;
+    std::string_view name;  // of the symbology, for messages
+    std::string_view set;   // in the order of the characters' indices
+    // The characters a check value stands for; the divisor is their number.
+    std::string_view check_characters;
+    CheckPlace place;
+    ValueTable values;  // the value of every byte; not_member outside the set
+    Finish finish;      // from the sum to the index of the check character
+
+    struct Pass {
+        Length length;
+        std::size_t refused_at;  // 1-based position of the first non-member; 0 if none
+        unsigned sum;
+        std::array<char, 16> output;  // the data, the check character, the NUL, and spare room
+    };
+    static_assert(limit + 2 <= sizeof(Pass::output));
+
+    constexpr Pass pass(const char *text) const
+    {
+        Pass pass;  // output: only the bytes written before are ever read
+        pass.refused_at = 0;
+        unsigned sum = 0;
+        pass.length = scan<limit>(text, [this, &sum, &pass](std::size_t index, unsigned byte) {
+            sum += values[byte];
+            pass.output[index] = static_cast<char>(byte);
+        });
+        pass.sum = sum;
+        if (sum >= not_member) {
+            // Refused: which character, looked up again in the copy.
+            while (values[static_cast<unsigned char>(pass.output[pass.refused_at++])] != not_member) {
+            }
+        }
+        return pass;
+    }
+
+    // The output text and its NUL, in the pass's storage: the data with the
+    // check character in its place. Returns its size in bytes.
+    [[nodiscard]] constexpr std::size_t result(Pass &pass) const
+    {
+        const std::size_t n = pass.length.n;
+        const char check = check_characters[static_cast<std::size_t>(finish(pass.sum))];
+        const std::size_t at = check_index(place, n + 1);
+        if (at < n) {
+            pass.output[n] = pass.output[at];
+        }
+        pass.output[at] = check;
+        pass.output[n + 1] = '\0';
+        return n + 2;
+    }
+};
+
+// A value for each member of `set`, from its index.
+template <typename ValueOfIndex>
+constexpr ValueTable value_table(std::string_view set, ValueOfIndex value_of_index)
+{
+    ValueTable values{};
+    values.fill(not_member);
+    for (std::size_t index = 0; index < set.size(); ++index) {
+        values[static_cast<unsigned char>(set[index])] = static_cast<unsigned>(value_of_index(index));
+    }
+    return values;
+}
+
+}  // namespace kelvorn
