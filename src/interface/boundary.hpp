@@ -17,7 +17,7 @@ constexpr Answer answer(const Scheme &scheme, const char *text)
         return refuse(Refusal::missing_argument);
     }
     const auto pass = scheme.pass(text);
-    if (pass.length.too_long) {
+    if (pass.length > scheme.limit) {
         return refuse(Refusal::too_long);
     }
     return accept(scheme.result(pass));
@@ -31,7 +31,7 @@ constexpr Answer answer(const Scheme &scheme, const char *text, const char *mode
         return refuse(Refusal::missing_argument);
     }
     const auto pass = scheme.pass(text);
-    if (pass.length.too_long) {
+    if (pass.length > scheme.limit) {
         return refuse(Refusal::too_long);
     }
     const auto mode = read_mode(mode_text);
@@ -49,15 +49,18 @@ constexpr Answer answer(const Scheme &scheme, const char *text, char *out)
     if (text == nullptr || out == nullptr) {
         return refuse(Refusal::missing_argument);
     }
-    auto pass = scheme.pass(text);
-    if (pass.length.too_long) {
+    const auto pass = scheme.pass(text);
+    if (pass.length > scheme.limit) {
         return refuse(Refusal::too_long);
     }
-    if (pass.refused_at != 0) {
-        return refuse(Refusal::bad_character, pass.refused_at);
+    if (const std::size_t position = scheme.refused_at(text, pass); position != 0) {
+        return refuse(Refusal::bad_character, position);
     }
-    const std::size_t size = scheme.result(pass);
-    write_output(out, pass.output, size);
+    // Assembled in the call's own storage: only its first `size` bytes are
+    // written, and only those are read.
+    std::array<char, 16> output;
+    const std::size_t size = scheme.output_text(text, pass, output);
+    write_output(out, output, size);
     return accept(0);
 }
 

@@ -38,28 +38,21 @@ constexpr Answer refuse(Refusal why, std::size_t position = 0)
 // Length rule, learnt in the same pass that evaluates the text: `step(index,
 // byte)` sees each byte before the NUL, and no more than limit + 1 bytes are
 // read, so a text with no NUL within reach is refused instead of being
-// followed past its end. The limit is a constant, so the compiler can unroll
+// followed past its end. Returns the length, or limit + 1 for any text
+// longer than the limit. The limit is a constant, so the compiler can unroll
 // the pass and give each index its own code.
-struct Length {
-    std::size_t n;  // the text's length, when it is within the limit
-    bool too_long;
-};
-
 template <std::size_t limit, typename Step>
-constexpr Length scan(const char *text, Step &&step)
+constexpr std::size_t scan(const char *text, Step &&step)
 {
 #pragma GCC unroll 16
     for (std::size_t index = 0; index < limit; ++index) {
         const unsigned byte = static_cast<unsigned char>(text[index]);
         if (byte == 0) {
-            return {index, false};
+            return index;
         }
         step(index, byte);
     }
-    if (text[limit] != '\0') [[unlikely]] {
-        return {limit + 1, true};
-    }
-    return {limit, false};
+    return text[limit] == '\0' ? limit : limit + 1;
 }
 
 // Digit value: "0" to "9" count 0 to 9, every other byte 0, in any locale.
@@ -85,27 +78,36 @@ constexpr std::optional<Mode> read_mode(const char *mode)
     return mode[0] == 'd' ? Mode::remainder : Mode::complement;
 }
 
-// Output-buffer rule: the output text and its NUL, exactly `size` bytes
-// (input length + 2) and nothing beyond, written only once the answer is 0.
-// The text is assembled in the call's own storage first, so `out` may
-// overlap the input. Two copies of one width that overlap in the middle
-// cover any size from that width to twice it, and compile to plain moves:
-// the DLL links no memcpy.
-template <std::size_t capacity>
-inline void write_output(char *out, const std::array<char, capacity> &text, std::size_t size)
+// Copies `size` bytes, at most 16, reading and writing nothing outside the
+// two ranges. Two copies of one width that overlap in the middle cover any
+// size from that width to twice it, and compile to plain moves: the DLL
+// links no memcpy.
+inline void copy_bytes(char *to, const char *from, std::size_t size)
 {
-    static_assert(capacity >= 8 && capacity <= 16, "sizes 2 to 16, read from storage of at least 8 bytes");
     const auto copy = [&](auto width) {
-        std::memcpy(out, text.data(), width);
-        std::memcpy(out + size - width, text.data() + size - width, width);
+        std::memcpy(to, from, width);
+        std::memcpy(to + size - width, from + size - width, width);
     };
     if (size >= 8) {
         copy(std::integral_constant<std::size_t, 8>{});
     } else if (size >= 4) {
         copy(std::integral_constant<std::size_t, 4>{});
-    } else {
+    } else if (size >= 2) {
         copy(std::integral_constant<std::size_t, 2>{});
+    } else if (size == 1) {
+        *to = *from;
     }
+}
+
+// Output-buffer rule: the output text and its NUL, exactly `size` bytes
+// (input length + 2) and nothing beyond, written only once the answer is 0.
+// The text is assembled in the call's own storage first, so `out` may
+// overlap the input.
+template <std::size_t capacity>
+inline void write_output(char *out, const std::array<char, capacity> &text, std::size_t size)
+{
+    static_assert(capacity <= 16);
+    copy_bytes(out, text.data(), size);
 }
 
 }  // namespace kelvorn

@@ -91,7 +91,7 @@ using ClassSums = std::array<unsigned, period>;
 
 template <std::size_t period>
 struct ClassPass {
-    Length length;
+    std::size_t length;  // or limit + 1: too long
     ClassSums<period> classes;
 };
 
@@ -100,7 +100,7 @@ constexpr ClassPass<period> class_sums(const char *text, Fold fold)
 {
     const auto &values = fold == Fold::digit_sum ? digit_and_large : digit_only;
     ClassSums<period> classes{};
-    const Length length = scan<limit>(
+    const std::size_t length = scan<limit>(
         text, [&classes, &values](std::size_t index, unsigned byte) { classes[index % period] += values[byte]; });
     return {length, classes};
 }
@@ -136,7 +136,7 @@ constexpr unsigned weighted_sum(const ClassPass<period> &pass,
 {
     int sum = 0;
     for (std::size_t index = 0; index < period; ++index) {
-        const ClassWeight weight = weights[pass.length.n][index];
+        const ClassWeight weight = weights[pass.length][index];
         const unsigned packed = pass.classes[index];
         if (fold == Fold::digit_sum) {
             sum += weight.digit * static_cast<int>(packed % large_unit) +
@@ -229,7 +229,7 @@ struct RisingWeights {
     Finish finish;
 
     struct Pass {
-        Length length;
+        std::size_t length;  // or limit + 1: too long
         unsigned sum;
     };
 
@@ -237,7 +237,7 @@ struct RisingWeights {
     {
         unsigned running = 0;
         unsigned sum = 0;
-        const Length length = scan<limit>(text, [&running, &sum](std::size_t, unsigned byte) {
+        const std::size_t length = scan<limit>(text, [&running, &sum](std::size_t, unsigned byte) {
             running += digit_value(byte);
             sum += running;
         });
@@ -271,19 +271,19 @@ struct DecimalRemainder {
     std::array<std::uint16_t, 256 * rows> next;  // at 256r + byte: 256 times the next remainder
 
     struct Pass {
-        Length length;
+        std::size_t length;  // or limit + 1: too long
         int remainder;
     };
 
     constexpr Pass pass(const char *text) const
     {
         unsigned row = 0;
-        const Length length = scan<limit>(text, [this, &row](std::size_t index, unsigned byte) {
+        const std::size_t length = scan<limit>(text, [this, &row](std::size_t index, unsigned byte) {
             if (!fixed_digits || index < digits) {
                 row = next[row + byte];
             }
         });
-        for (std::size_t missing = length.n; fixed_digits && missing < digits; ++missing) {
+        for (std::size_t missing = length; fixed_digits && missing < digits; ++missing) {
             row = next[row + '0'];
         }
         return {length, static_cast<int>(row / 256)};
@@ -313,9 +313,10 @@ constexpr DecimalRemainder decimal_remainder(std::string_view tag, int divisor, 
 // ---------------------------------------------------------------------------
 // A barcode symbology's check character over its own character set.
 //
-// One step a character: look it up, note the first one outside the set, add
-// its value and copy it to the output text, which is assembled in the call's
-// own storage so that the caller's buffer may overlap the input.
+// One step a character: look it up and add its value; a character outside
+// the set adds so much that the sum alone tells. The data is then copied
+// into the output text, which is assembled in the call's own storage so
+// that the caller's buffer may overlap the input.
 enum class CheckPlace : std::uint8_t {
     last,         // after the data
     before_last,  // in front of the data's last character (Codabar's stop character)
@@ -348,43 +349,45 @@ struct CharacterSet {
     Finish finish;      // from the sum to the index of the check character
 
     struct Pass {
-        Length length;
-        std::size_t refused_at;  // 1-based position of the first non-member; 0 if none
+        std::size_t length;  // or limit + 1: too long
         unsigned sum;
-        std::array<char, 16> output;  // the data, the check character, the NUL, and spare room
     };
-    static_assert(limit + 2 <= sizeof(Pass::output));
 
     constexpr Pass pass(const char *text) const
     {
-        Pass pass;  // output: only the bytes written before are ever read
-        pass.refused_at = 0;
         unsigned sum = 0;
-        pass.length = scan<limit>(text, [this, &sum, &pass](std::size_t index, unsigned byte) {
-            sum += values[byte];
-            pass.output[index] = static_cast<char>(byte);
-        });
-        pass.sum = sum;
-        if (sum >= not_member) {
-            // Refused: which character, looked up again in the copy.
-            while (values[static_cast<unsigned char>(pass.output[pass.refused_at++])] != not_member) {
-            }
-        }
-        return pass;
+        const std::size_t length = scan<limit>(text, [this, &sum](std::size_t, unsigned byte) { sum += values[byte]; });
+        return {length, sum};
     }
 
-    // The output text and its NUL, in the pass's storage: the data with the
-    // check character in its place. Returns its size in bytes.
-    [[nodiscard]] constexpr std::size_t result(Pass &pass) const
+    // The 1-based position of the first character outside the set, or 0
+    // when there is none.
+    [[nodiscard]] constexpr std::size_t refused_at(const char *text, const Pass &pass) const
     {
-        const std::size_t n = pass.length.n;
+        if (pass.sum < not_member) {
+            return 0;
+        }
+        std::size_t position = 1;
+        while (values[static_cast<unsigned char>(text[position - 1])] != not_member) {
+            ++position;
+        }
+        return position;
+    }
+
+    // Assembles the output text and its NUL in `output`: the data with the
+    // check character in its place. Returns its size in bytes.
+    constexpr std::size_t output_text(const char *text, const Pass &pass, std::array<char, 16> &output) const
+    {
+        static_assert(limit + 2 <= sizeof output);
+        const std::size_t n = pass.length;
+        copy_bytes(output.data(), text, n);
         const char check = check_characters[static_cast<std::size_t>(finish(pass.sum))];
         const std::size_t at = check_index(place, n + 1);
         if (at < n) {
-            pass.output[n] = pass.output[at];
+            output[n] = output[at];
         }
-        pass.output[at] = check;
-        pass.output[n + 1] = '\0';
+        output[at] = check;
+        output[n + 1] = '\0';
         return n + 2;
     }
 };
