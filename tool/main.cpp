@@ -2,6 +2,7 @@
 // them. Each text is one call through the library's boundary, which gives
 // the result or says why the text was refused.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -41,7 +42,8 @@ constexpr std::string_view help_text =
     "\n"
     "  SCHEME  a tag that --list shows, in any case, or the export's name\n"
     "  TEXT    the text; \"-\" reads texts from standard input, one a line, and\n"
-    "          prints each with a tab and its result\n"
+    "          prints each with a tab and its result (after \"--\", \"-\" is the\n"
+    "          text of one hyphen: kelvorn -- M43 -)\n"
     "  MODE    \"dr\" (the remainder) or \"sr\" (its complement), for 7CHK,\n"
     "          7CHKtavex and 9CHK, which need it, and no other scheme\n"
     "\n"
@@ -95,9 +97,8 @@ void list_schemes()
 {
     int ordinal = 1;
     for (const Scheme &scheme : schemes) {
-        std::printf("%-10.*s %2d  up to %2zu characters  %.*s\n", static_cast<int>(scheme.tag.size()),
-                    scheme.tag.data(), ordinal++, scheme.limit, static_cast<int>(scheme.computes.size()),
-                    scheme.computes.data());
+        std::printf("%-10.*s %2d  up to %2zu bytes  %.*s\n", static_cast<int>(scheme.tag.size()), scheme.tag.data(),
+                    ordinal++, scheme.limit, static_cast<int>(scheme.computes.size()), scheme.computes.data());
     }
 }
 
@@ -130,7 +131,7 @@ std::string explain(const Scheme &scheme, const Refused &why, bool verifying)
     const std::size_t limit = scheme.limit + (verifying ? 1 : 0);
     switch (why.refusal) {
     case Refusal::too_long:
-        return "the " + noun + " has " + std::to_string(why.length) + " characters; at most " + std::to_string(limit) +
+        return "the " + noun + " has " + std::to_string(why.length) + " bytes; at most " + std::to_string(limit) +
                " are accepted";
     case Refusal::bad_mode:
         return R"(the mode must be "dr" or "sr")";
@@ -178,20 +179,22 @@ struct Outcome {
     bool invalid = false;
 };
 
-Outcome evaluate(const Scheme &scheme, std::string_view text, const char *mode)
+// `length` is the text's own length: a batch line is kept only as far as a
+// refusal for its length needs.
+Outcome evaluate(const Scheme &scheme, std::string_view text, std::size_t length, const char *mode)
 {
     const std::string data(text);
     const Result result = compute(scheme, data, mode);
     if (!result.text) {
         const std::size_t at = result.why.position;
-        return {"-1", Refused{result.why.refusal, text.size(), at, character_at(text, at)}};
+        return {"-1", Refused{result.why.refusal, length, at, character_at(text, at)}};
     }
     return {*result.text, std::nullopt};
 }
 
 // A complete code is valid when its data part, run through the scheme, gives
 // the code back.
-Outcome verify(const Scheme &scheme, std::string_view code, const char *mode)
+Outcome verify(const Scheme &scheme, std::string_view code, std::size_t length, const char *mode)
 {
     if (code.empty()) {
         return {"invalid", std::nullopt, true};
@@ -207,7 +210,7 @@ Outcome verify(const Scheme &scheme, std::string_view code, const char *mode)
         if (at > check) {
             ++at;
         }
-        return {"-1", Refused{result.why.refusal, code.size(), at, character_at(code, at)}};
+        return {"-1", Refused{result.why.refusal, length, at, character_at(code, at)}};
     }
     const std::string expected = scheme.takes == Takes::output ? *result.text : data + *result.text;
     const bool valid = expected == code;
@@ -224,16 +227,46 @@ void report(const Scheme &scheme, std::string_view where, std::string_view messa
     put(stderr, "\n");
 }
 
-// Standard input in blocks, split at LF; a CR before the LF is dropped, so
-// files with Windows line ends read the same.
+// A line of standard input: its length, where its first NUL byte is, and
+// its first bytes, as many as a result or a refusal can need.
+struct Line {
+    std::string kept;
+    std::size_t length = 0;
+    std::size_t nul = std::string::npos;
+};
+
+// Standard input in blocks, split at LF. A CR before the LF is dropped, so
+// files with Windows line ends read the same, and so is a CR that ends the
+// input: a CRLF line end cut short. Memory stays bounded whatever the length
+// of a line: its bytes are handed on as they arrive, and only `keep` of them
+// are kept.
 class LineReader {
 public:
-    explicit LineReader(std::FILE *in) : in_(in), block_(1 << 16) {}
+    LineReader(std::FILE *in, std::size_t keep) : in_(in), keep_(keep), block_(1 << 16) {}
 
-    bool next(std::string &line)
+    // Reads the next line into `line`, calling `echo` with its bytes in
+    // order. False when the input has ended.
+    template <typename Echo>
+    bool next(Line &line, Echo &&echo)
     {
-        line.clear();
+        line.kept.clear();
+        line.length = 0;
+        line.nul = std::string::npos;
+        const auto take = [&](const char *bytes, std::size_t size) {
+            if (size == 0) {
+                return;
+            }
+            echo(std::string_view(bytes, size));
+            if (line.nul == std::string::npos) {
+                if (const void *nul = std::memchr(bytes, '\0', size); nul != nullptr) {
+                    line.nul = line.length + static_cast<std::size_t>(static_cast<const char *>(nul) - bytes);
+                }
+            }
+            line.kept.append(bytes, std::min(size, keep_ - line.kept.size()));
+            line.length += size;
+        };
         bool any = false;
+        bool cr_pending = false;  // a CR at the end of a block: a line end only if LF or the end follows
         for (;;) {
             if (begin_ == end_) {
                 begin_ = 0;
@@ -245,16 +278,22 @@ public:
             any = true;
             const char *start = block_.data() + begin_;
             const auto *lf = static_cast<const char *>(std::memchr(start, '\n', end_ - begin_));
+            const char *stop = lf != nullptr ? lf : block_.data() + end_;
+            auto size = static_cast<std::size_t>(stop - start);
+            if (size > 0 && cr_pending) {
+                take("\r", 1);  // the CR was inside the line
+                cr_pending = false;
+            }
+            if (size > 0 && start[size - 1] == '\r') {
+                --size;  // held back until what follows it is known
+                cr_pending = true;
+            }
+            take(start, size);
             if (lf == nullptr) {
-                line.append(start, end_ - begin_);
                 begin_ = end_;
                 continue;
             }
-            line.append(start, lf);
             begin_ += static_cast<std::size_t>(lf - start) + 1;
-            if (!line.empty() && line.back() == '\r') {
-                line.pop_back();
-            }
             return true;
         }
     }
@@ -263,6 +302,7 @@ public:
 
 private:
     std::FILE *in_;
+    std::size_t keep_;
     std::vector<char> block_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
@@ -276,20 +316,24 @@ int run_batch(const Scheme &scheme, bool verifying, const char *mode)
     static std::array<char, 1 << 16> out_buffer;
     static_cast<void>(std::setvbuf(stdout, out_buffer.data(), _IOFBF, out_buffer.size()));
 
-    LineReader reader(stdin);
-    std::string line;
+    // A text one byte over the limit is refused whatever follows, and a code
+    // under --verify holds its check character as well.
+    LineReader reader(stdin, scheme.limit + 2);
+    Line line;
     std::string output;
     int status = done;
-    for (std::size_t number = 1; reader.next(line); ++number) {
+    const auto echo = [](std::string_view bytes) { put(stdout, bytes); };
+    for (std::size_t number = 1; reader.next(line, echo); ++number) {
         const std::string where = "line " + std::to_string(number) + ": ";
         Outcome outcome;
-        if (const std::size_t nul = line.find('\0'); nul != std::string::npos) {
+        if (line.nul != std::string::npos) {
             // A C text ends at its first NUL, so no export can be given this line.
             outcome.result = "-1";
-            report(scheme, where, "the text holds a NUL byte at position " + std::to_string(nul + 1));
+            report(scheme, where, "the text holds a NUL byte at position " + std::to_string(line.nul + 1));
             status = refused;
         } else {
-            outcome = verifying ? verify(scheme, line, mode) : evaluate(scheme, line, mode);
+            outcome = verifying ? verify(scheme, line.kept, line.length, mode)
+                                : evaluate(scheme, line.kept, line.length, mode);
             if (outcome.refused) {
                 report(scheme, where, explain(scheme, *outcome.refused, verifying));
             }
@@ -297,7 +341,7 @@ int run_batch(const Scheme &scheme, bool verifying, const char *mode)
                 status = refused;
             }
         }
-        output.assign(line).append(1, '\t').append(outcome.result).append(1, '\n');
+        output.assign(1, '\t').append(outcome.result).append(1, '\n');
         put(stdout, output);
     }
     if (reader.failed()) {
@@ -309,7 +353,8 @@ int run_batch(const Scheme &scheme, bool verifying, const char *mode)
 
 int run_one(const Scheme &scheme, bool verifying, std::string_view text, const char *mode)
 {
-    const Outcome outcome = verifying ? verify(scheme, text, mode) : evaluate(scheme, text, mode);
+    const Outcome outcome =
+        verifying ? verify(scheme, text, text.size(), mode) : evaluate(scheme, text, text.size(), mode);
     if (outcome.refused) {
         report(scheme, "", explain(scheme, *outcome.refused, verifying));
         return refused;
@@ -319,15 +364,18 @@ int run_one(const Scheme &scheme, bool verifying, std::string_view text, const c
     return outcome.invalid ? refused : done;
 }
 
-int run(std::span<char *const> args)
+// What the command line asks for, or the status it ends with at once.
+int dispatch(std::span<char *const> args)
 {
     bool verifying = false;
+    bool dash_is_text = false;
     std::size_t next = 0;
     // Options come before the scheme; after it every argument is positional,
     // so a text may start with "-".
     for (; next < args.size() && args[next][0] == '-' && args[next][1] != '\0'; ++next) {
         const std::string_view option = args[next];
         if (option == "--") {
+            dash_is_text = true;
             ++next;
             break;
         }
@@ -374,10 +422,20 @@ int run(std::span<char *const> args)
         return usage(tag + ": too many arguments");
     }
     const char *mode = takes_mode ? positional[2] : nullptr;
+    // The same mode holds for every text, so a wrong one is the command
+    // line's fault, found before any text is read.
+    if (takes_mode && !read_mode(mode)) {
+        return usage(tag + R"(: the mode must be "dr" or "sr")");
+    }
 
     const std::string_view text = positional[1];
-    const int status = text == "-" ? run_batch(*scheme, verifying, mode) : run_one(*scheme, verifying, text, mode);
-    if (std::fflush(stdout) != 0) {
+    return text == "-" && !dash_is_text ? run_batch(*scheme, verifying, mode) : run_one(*scheme, verifying, text, mode);
+}
+
+int run(std::span<char *const> args)
+{
+    const int status = dispatch(args);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         put(stderr, "kelvorn: cannot write standard output\n");
         return refused;
     }

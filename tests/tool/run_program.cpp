@@ -1,5 +1,6 @@
 #include "tool/run_program.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -7,10 +8,15 @@
 
 #ifdef _WIN32
 #include <windows.h>
+// After windows.h, which it needs.
+#include <psapi.h>
 #else
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+
+#include <csignal>
 #include <unistd.h>
 #endif
 
@@ -47,6 +53,13 @@ struct Scratch {
         std::error_code ignored;
         fs::remove_all(dir, ignored);
     }
+};
+
+// Where the program's standard streams go.
+struct Plan {
+    std::string_view input;                   // from a file, unless `streamed` is set
+    const StreamedInput *streamed = nullptr;  // through a pipe
+    enum class Output { kept, unwritable, discarded } out = Output::kept;
 };
 
 #ifdef _WIN32
@@ -90,16 +103,36 @@ std::string unix_line_ends(std::string text)
     return result;
 }
 
-Finished spawn(const fs::path &program, const std::vector<std::string> &args, const Scratch &scratch)
+Finished spawn(const fs::path &program, const std::vector<std::string> &args, const Scratch &scratch, const Plan &plan)
 {
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    const auto open = [&](const char *name, DWORD access, DWORD disposition) {
-        return CreateFileA((scratch.dir / name).string().c_str(), access, FILE_SHARE_READ, &inherit, disposition,
+    const auto open = [&](const std::string &path, DWORD access, DWORD disposition) {
+        return CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, disposition,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     };
-    HANDLE in = open("in", GENERIC_READ, OPEN_EXISTING);
-    HANDLE out = open("out", GENERIC_WRITE, CREATE_ALWAYS);
-    HANDLE err = open("err", GENERIC_WRITE, CREATE_ALWAYS);
+    const std::string out_path = (scratch.dir / "out").string();
+    HANDLE in = nullptr;
+    HANDLE feed = nullptr;
+    if (plan.streamed != nullptr) {
+        CreatePipe(&in, &feed, &inherit, 0);
+        SetHandleInformation(feed, HANDLE_FLAG_INHERIT, 0);
+    } else {
+        in = open((scratch.dir / "in").string(), GENERIC_READ, OPEN_EXISTING);
+    }
+    HANDLE out = nullptr;
+    switch (plan.out) {
+    case Plan::Output::kept:
+        out = open(out_path, GENERIC_WRITE, CREATE_ALWAYS);
+        break;
+    case Plan::Output::unwritable:
+        CloseHandle(open(out_path, GENERIC_WRITE, CREATE_ALWAYS));
+        out = open(out_path, GENERIC_READ, OPEN_EXISTING);
+        break;
+    case Plan::Output::discarded:
+        out = open("NUL", GENERIC_WRITE, OPEN_EXISTING);
+        break;
+    }
+    HANDLE err = open((scratch.dir / "err").string(), GENERIC_WRITE, CREATE_ALWAYS);
 
     std::string command_line = quoted(program.string());
     for (const std::string &arg : args) {
@@ -120,7 +153,32 @@ Finished spawn(const fs::path &program, const std::vector<std::string> &args, co
     if (!started) {
         throw std::runtime_error("cannot start " + program.string());
     }
-    WaitForSingleObject(process.hProcess, INFINITE);
+    // The peak so far, asked while the program runs: not every system keeps
+    // the counters of a process that has ended.
+    std::size_t peak = 0;
+    const auto sample = [&process, &peak] {
+        PROCESS_MEMORY_COUNTERS memory{};
+        if (GetProcessMemoryInfo(process.hProcess, &memory, sizeof memory) != 0) {
+            peak = std::max({peak, memory.PeakWorkingSetSize, memory.WorkingSetSize});
+        }
+    };
+    if (plan.streamed != nullptr) {
+        const auto write = [feed](const std::string &bytes) {
+            DWORD written = 0;
+            return bytes.empty() ||
+                   WriteFile(feed, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) != 0;
+        };
+        for (std::size_t i = 0; i < plan.streamed->repeat && write(plan.streamed->block); ++i) {
+            sample();
+        }
+        write(plan.streamed->tail);
+        sample();
+        CloseHandle(feed);
+    }
+    while (WaitForSingleObject(process.hProcess, 10) == WAIT_TIMEOUT) {
+        sample();
+    }
+    sample();
     DWORD status = 0;
     GetExitCodeProcess(process.hProcess, &status);
     CloseHandle(process.hThread);
@@ -128,22 +186,41 @@ Finished spawn(const fs::path &program, const std::vector<std::string> &args, co
     // The tool writes text-mode output, with CRLF line ends, as Windows
     // programs do.
     return {static_cast<int>(status), unix_line_ends(read_file(scratch.dir / "out")),
-            unix_line_ends(read_file(scratch.dir / "err"))};
+            unix_line_ends(read_file(scratch.dir / "err")), peak / 1024};
 }
 
 #else
 
 fs::path own_directory() { return fs::read_symlink("/proc/self/exe").parent_path(); }
 
-Finished spawn(const fs::path &program, const std::vector<std::string> &args, const Scratch &scratch)
+Finished spawn(const fs::path &program, const std::vector<std::string> &args, const Scratch &scratch, const Plan &plan)
 {
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     const std::string in = scratch.dir / "in";
     const std::string out = scratch.dir / "out";
     const std::string err = scratch.dir / "err";
-    posix_spawn_file_actions_addopen(&files, 0, in.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int feed[2] = {-1, -1};
+    if (plan.streamed != nullptr) {
+        if (pipe2(feed, O_CLOEXEC) != 0) {
+            throw std::runtime_error("no pipe");
+        }
+        posix_spawn_file_actions_adddup2(&files, feed[0], 0);
+    } else {
+        posix_spawn_file_actions_addopen(&files, 0, in.c_str(), O_RDONLY, 0);
+    }
+    switch (plan.out) {
+    case Plan::Output::kept:
+        posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        break;
+    case Plan::Output::unwritable:
+        std::ofstream{out};
+        posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_RDONLY, 0);
+        break;
+    case Plan::Output::discarded:
+        posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+        break;
+    }
     posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 
     std::string path = program.string();
@@ -159,25 +236,61 @@ Finished spawn(const fs::path &program, const std::vector<std::string> &args, co
     if (failed != 0) {
         throw std::runtime_error("cannot start " + path);
     }
+    if (plan.streamed != nullptr) {
+        close(feed[0]);
+        // A program that stops reading ends the feed, not the test.
+        signal(SIGPIPE, SIG_IGN);
+        const auto write_all = [&feed](const std::string &bytes) {
+            for (std::size_t done = 0; done < bytes.size();) {
+                const ssize_t written = write(feed[1], bytes.data() + done, bytes.size() - done);
+                if (written <= 0) {
+                    return false;
+                }
+                done += static_cast<std::size_t>(written);
+            }
+            return true;
+        };
+        for (std::size_t i = 0; i < plan.streamed->repeat && write_all(plan.streamed->block); ++i) {
+        }
+        write_all(plan.streamed->tail);
+        close(feed[1]);
+    }
     int wait_status = 0;
-    waitpid(child, &wait_status, 0);
+    rusage usage{};
+    wait4(child, &wait_status, 0, &usage);
     const int status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
-    return {status, read_file(out), read_file(err)};
+    return {status, read_file(out), read_file(err), static_cast<std::size_t>(usage.ru_maxrss)};
 }
 
 #endif
+
+Finished run(std::string_view name, const std::vector<std::string> &args, const Plan &plan)
+{
+    const Scratch scratch;
+    std::ofstream(scratch.dir / "in", std::ios::binary)
+        .write(plan.input.data(), static_cast<std::streamsize>(plan.input.size()));
+    fs::path program = own_directory() / std::string(name);
+#ifdef _WIN32
+    program += ".exe";
+#endif
+    return spawn(program, args, scratch, plan);
+}
 
 }  // namespace
 
 Finished run_program(std::string_view name, const std::vector<std::string> &args, std::string_view input)
 {
-    const Scratch scratch;
-    std::ofstream(scratch.dir / "in", std::ios::binary).write(input.data(), static_cast<std::streamsize>(input.size()));
-    fs::path program = own_directory() / std::string(name);
-#ifdef _WIN32
-    program += ".exe";
-#endif
-    return spawn(program, args, scratch);
+    return run(name, args, {input});
+}
+
+Finished run_program_unwritable(std::string_view name, const std::vector<std::string> &args)
+{
+    return run(name, args, {{}, nullptr, Plan::Output::unwritable});
+}
+
+Finished run_program_streamed(std::string_view name, const std::vector<std::string> &args, const StreamedInput &input)
+{
+    return run(name, args, {{}, &input, Plan::Output::discarded});
 }
 
 }  // namespace kelvorn::test

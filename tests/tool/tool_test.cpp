@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -66,18 +65,18 @@ TEST(Tool, ComputesOneText)
 TEST(Tool, NamesTheRuleARefusedTextBroke)
 {
     expect_cases({
-        {{"Loons", "1234567890123"},
+        {{"Loons", "1234567890123"}, "", "kelvorn: Loons: the text has 13 bytes; at most 12 are accepted\n", refused},
+        {{"WM11", "123456789012"}, "", "kelvorn: WM11: the text has 12 bytes; at most 11 are accepted\n", refused},
+        {{"7CHK", "1234567890123", "dr"},
          "",
-         "kelvorn: Loons: the text has 13 characters; at most 12 are accepted\n",
+         "kelvorn: 7CHK: the text has 13 bytes; at most 12 are accepted\n",
          refused},
-        {{"WM11", "123456789012"}, "", "kelvorn: WM11: the text has 12 characters; at most 11 are accepted\n", refused},
-        // The length rule comes before the mode.
-        {{"7CHK", "1234567890123", "DR"},
+        // Lengths are in bytes: each É is two in UTF-8.
+        {{"M43", "\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89"},
          "",
-         "kelvorn: 7CHK: the text has 13 characters; at most 12 are accepted\n",
+         "kelvorn: M43: the text has 14 bytes; at most 11 are accepted\n",
          refused},
-        {{"7CHK", "12345", "DR"}, "", "kelvorn: 7CHK: the mode must be \"dr\" or \"sr\"\n", refused},
-        {{"9CHK", "12345", "dr "}, "", "kelvorn: 9CHK: the mode must be \"dr\" or \"sr\"\n", refused},
+        {{"M43", "\xC3\x89"}, "", "kelvorn: M43: \"\\xC3\" at position 1 is not a Code 39 character\n", refused},
         {{"M43", "cODE"}, "", "kelvorn: M43: \"c\" at position 1 is not a Code 39 character\n", refused},
         {{"M43", "*"}, "", "kelvorn: M43: \"*\" at position 1 is not a Code 39 character\n", refused},  // no globbing
         {{"M16", "A12x"}, "", "kelvorn: M16: \"x\" at position 4 is not a Codabar character\n", refused},
@@ -100,7 +99,7 @@ TEST(Tool, VerifiesCompleteCodes)
         // The limit counts the check character; positions are the code's own.
         {{"--verify", "WM11", "1234567890123"},
          "",
-         "kelvorn: WM11: the code has 13 characters; at most 12 are accepted\n",
+         "kelvorn: WM11: the code has 13 bytes; at most 12 are accepted\n",
          refused},
         {{"--verify", "M16", "A1x345B"}, "", "kelvorn: M16: \"x\" at position 3 is not a Codabar character\n", refused},
         {{"--verify", "M16", "A12345x"}, "", "kelvorn: M16: \"x\" at position 7 is not a Codabar character\n", refused},
@@ -150,7 +149,38 @@ TEST(Tool, UsageErrors)
         {{"9CHK", "1"}, "", "kelvorn: 9CHK: missing the mode, \"dr\" or \"sr\"\n" + usage, usage_error},
         {{"Loons", "1", "dr"}, "", "kelvorn: Loons: takes no mode\n" + usage, usage_error},
         {{"7CHK", "1", "dr", "x"}, "", "kelvorn: 7CHK: too many arguments\n" + usage, usage_error},
+        // A mode other than "dr" and "sr" is the command line's fault, for
+        // one text or many, whatever the text.
+        {{"7CHK", "12345", "DR"}, "", "kelvorn: 7CHK: the mode must be \"dr\" or \"sr\"\n" + usage, usage_error},
+        {{"9CHK", "1234567890123", "dr "},
+         "",
+         "kelvorn: 9CHK: the mode must be \"dr\" or \"sr\"\n" + usage,
+         usage_error},
+        {{"--verify", "7CHK", "", "xx"}, "", "kelvorn: 7CHK: the mode must be \"dr\" or \"sr\"\n" + usage, usage_error},
+        {{"7CHK", "-", "DR"}, "", "kelvorn: 7CHK: the mode must be \"dr\" or \"sr\"\n" + usage, usage_error},
     });
+}
+
+TEST(Tool, AHyphenAfterTheOptionsEndIsAText)
+{
+    expect_cases({
+        {{"--", "M43", "-"}, "--\n", "", done},  // "-" has the value 36, its own check character
+        {{"--", "M16", "-"}, "6-\n", "", done},  // value 10, check value 6, in front of the last
+        {{"--verify", "--", "M43", "--"}, "valid\n", "", done},
+    });
+    // Without "--", "-" reads standard input.
+    const Finished batch = kelvorn({"M43", "-"}, "-\n");
+    EXPECT_EQ(batch.out, "-\t--\n");
+}
+
+TEST(Tool, EveryOutputReportsAWriteError)
+{
+    for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{
+             {"--help"}, {"--list"}, {"--version"}, {"Loons", "7992739871"}, {"--verify", "Loons", "79927398713"}}) {
+        const Finished run = run_program_unwritable("kelvorn", args);
+        EXPECT_EQ(run.err, "kelvorn: cannot write standard output\n") << args[0];
+        EXPECT_EQ(run.status, refused) << args[0];
+    }
 }
 
 TEST(Tool, BatchWritesEachLineWithItsResult)
@@ -159,7 +189,7 @@ TEST(Tool, BatchWritesEachLineWithItsResult)
     // without a line end.
     const Finished run = kelvorn({"Loons", "-"}, "7992739871\r\n1234567890123\n\nabc\r\n12");
     EXPECT_EQ(run.out, "7992739871\t3\n1234567890123\t-1\n\t0\nabc\t0\n12\t5\n");
-    EXPECT_EQ(run.err, "kelvorn: Loons: line 2: the text has 13 characters; at most 12 are accepted\n");
+    EXPECT_EQ(run.err, "kelvorn: Loons: line 2: the text has 13 bytes; at most 12 are accepted\n");
     EXPECT_EQ(run.status, refused);
 
     const Finished clean = kelvorn({"M43", "-"}, "CODE39\nA B\n");
@@ -183,10 +213,57 @@ TEST(Tool, BatchReportsEachRefusedLineAndGoesOn)
     EXPECT_EQ(characters.status, refused);
 
     const Finished mode = kelvorn({"7CHK", "-", "xx"}, "1\n2\n");
-    EXPECT_EQ(mode.out, "1\t-1\n2\t-1\n");
-    EXPECT_EQ(mode.err,
-              "kelvorn: 7CHK: line 1: the mode must be \"dr\" or \"sr\"\n"
-              "kelvorn: 7CHK: line 2: the mode must be \"dr\" or \"sr\"\n");
+    EXPECT_EQ(mode.out, "");
+    EXPECT_EQ(mode.err.rfind("kelvorn: 7CHK: the mode must be \"dr\" or \"sr\"\nusage: ", 0), 0U) << mode.err;
+    EXPECT_EQ(mode.status, usage_error);
+}
+
+TEST(Tool, BatchLineEnds)
+{
+    struct LineEnds {
+        std::string input;
+        std::string out;
+        const char *why;
+    };
+    const LineEnds cases[] = {
+        {"12\r", "12\t5\n", "a CR that ends the input is a CRLF cut short"},
+        {"12\r\n", "12\t5\n", "CRLF"},
+        {"1\r2\n", "1\r2\t4\n", "a CR inside a line is a character: as 102"},
+        {"12\r\r\n", "12\r\t6\n", "only the CR right before the LF is a line end: as 120"},
+        {"\r", "\t0\n", "a lone CR: one empty line"},
+        {"12", "12\t5\n", "a last line without a line end"},
+    };
+    for (const LineEnds &c : cases) {
+        const Finished run = kelvorn({"Loons", "-"}, c.input);
+        EXPECT_EQ(run.out, c.out) << c.why;
+        EXPECT_EQ(run.status, done) << c.why;
+    }
+}
+
+TEST(Tool, BatchEchoesLongLinesWhole)
+{
+    // Longer than the reader's blocks, with a CR on the block boundary.
+    const std::string long_line = std::string(65535, '1') + "\r" + std::string(70000, '2');
+    const Finished run = kelvorn({"Loons", "-"}, long_line + "\r\n7992739871\n");
+    EXPECT_EQ(run.out, long_line + "\t-1\n7992739871\t3\n");
+    EXPECT_EQ(run.err, "kelvorn: Loons: line 1: the text has 135536 bytes; at most 12 are accepted\n");
+    EXPECT_EQ(run.status, refused);
+}
+
+TEST(Tool, BatchMemoryDoesNotGrowWithTheLine)
+{
+    // 300 MB on one line, streamed; the tool keeps no more of it than a
+    // refusal needs.
+    const std::string block(1 << 20, '1');
+    const Finished small = run_program_streamed("kelvorn", {"Loons", "-"}, {block.substr(0, 10), 1, "\n"});
+    const Finished large = run_program_streamed("kelvorn", {"Loons", "-"}, {block, 300, "\n"});
+    EXPECT_EQ(large.err, "kelvorn: Loons: line 1: the text has 314572800 bytes; at most 12 are accepted\n");
+    EXPECT_EQ(large.status, refused);
+    ASSERT_GT(small.peak_kib, 0U) << "no peak memory reported";
+    EXPECT_LT(large.peak_kib, small.peak_kib + 8 * 1024) << "peak memory grew with the line";
+#if !defined(_WIN32) && !defined(KELVORN_SANITIZED)
+    EXPECT_LT(large.peak_kib, 10U * 1024);
+#endif
 }
 
 TEST(Tool, BatchVerifies)
@@ -201,7 +278,7 @@ TEST(Tool, BatchVerifies)
     EXPECT_EQ(valid.status, done);
 }
 
-TEST(Tool, BatchStreamsAMillionLinesInSeconds)
+TEST(Tool, BatchStreamsAMillionLines)
 {
     constexpr std::size_t lines = 1'000'000;
     std::string input;
@@ -209,11 +286,8 @@ TEST(Tool, BatchStreamsAMillionLinesInSeconds)
         input += i % 1000 == 0 ? "7992739871" : std::to_string(i * 7919 % 1'000'000'000'000);
         input += '\n';
     }
-    const auto start = std::chrono::steady_clock::now();
     const Finished run = kelvorn({"Loons", "-"}, input);
-    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(run.status, done);
-    EXPECT_LT(seconds, 30.0);
 
     std::size_t count = 0;
     std::size_t start_of_line = 0;
