@@ -53,4 +53,11 @@ set(KELVORN_PACKAGE_FILE_NAME ${CPACK_PACKAGE_FILE_NAME})
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)
 set(CPACK_PACKAGE_VENDOR "kelvorn contributors")
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
+# Each package is written again with its entries in name order, the commit's
+# time, plain owners and modes, and a SHA256SUMS of its files.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(CPACK_KELVORN_PYTHON ${Python3_EXECUTABLE})
+set(CPACK_KELVORN_NORMALIZE ${PROJECT_SOURCE_DIR}/cmake/reproducible_archive.py)
+set(CPACK_KELVORN_SOURCE_DATE_EPOCH ${KELVORN_SOURCE_DATE_EPOCH})
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/reproducible_package.cmake)
 include(CPack)

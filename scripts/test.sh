@@ -2,10 +2,14 @@
 # Builds and runs every test:
 #  - the suite natively, and under Wine for 32- and 64-bit Windows (where this
 #    machine cannot run 32-bit Windows programs, CTest reports those test
-#    programs as skipped);
+#    programs as skipped), and against the 32-bit kelvorn.dll's own code in
+#    an x86 emulator, which runs everywhere;
+#  - every host snippet of the README;
 #  - the suite under AddressSanitizer with UndefinedBehaviorSanitizer, and
 #    under ThreadSanitizer;
 #  - the fuzzer for a minute (scripts/fuzz.sh runs it longer);
+#  - the release artefacts built twice, in two folders, and compared byte
+#    for byte;
 #  - clang-tidy over the library's and the tool's sources, and a clang-format
 #    check of every C and C++ source.
 set -eu
@@ -21,6 +25,9 @@ done
 
 echo "== fuzz"
 scripts/fuzz.sh 60
+
+echo "== reproducible"
+tests/reproducible/build_twice.sh
 
 echo "== clang-tidy"
 clang-tidy --quiet -p build/native src/interface/exports.cpp tool/main.cpp

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "interface/rules.hpp"
@@ -184,26 +185,79 @@ constexpr WeightsFromRight<period, limit> weights_from_right(std::string_view ta
 
 // Two weight tables as long as the limit: the first decides unless its
 // remainder is 1, which has no check digit; then the second sum over the
-// same characters does. With tables as long as the limit, every class holds
-// one character.
+// same characters does.
+//
+// One pass from the left writes each digit value at the mirror of its index,
+// so that once the length n is known the digits stand in order of their
+// positions from the right, position 1 first, from index limit - n on, with
+// zeros after the text's first character. Each sum is then the table's
+// weights times that window, whatever the length: one fixed-length product,
+// which the compiler can do a vector at a time.
+inline constexpr std::size_t window = 16;  // positions in a sum; those past the table weigh 0
+using WindowWeights = std::array<std::int16_t, window>;
+
+template <std::size_t limit>
+constexpr WindowWeights window_weights(const Weights<limit> &weights)
+{
+    static_assert(limit <= window);
+    WindowWeights padded{};
+    for (std::size_t position = 0; position < limit; ++position) {
+        padded[position] = static_cast<std::int16_t>(weights[position]);
+    }
+    return padded;
+}
+
 template <std::size_t limit_>
 struct SecondTable {
     static constexpr Takes takes = Takes::text;
     static constexpr std::size_t limit = limit_;
 
     std::string_view tag;
-    WeightsFromRight<limit_, limit_> first;
-    ClassWeights<limit_, limit_> second;
+    WindowWeights first;
+    WindowWeights second;
+    Finish finish;
 
-    constexpr ClassPass<limit> pass(const char *text) const { return first.pass(text); }
+    struct Pass {
+        std::size_t length;                               // or limit + 1: too long
+        std::array<std::uint8_t, limit + window> mirror;  // the digit of index i at limit - 1 - i
+    };
 
-    [[nodiscard]] constexpr int result(const ClassPass<limit> &pass) const
+    constexpr Pass pass(const char *text) const
     {
-        const unsigned sum = weighted_sum(pass, first.by_class, Fold::none);
-        if (sum % static_cast<unsigned>(first.finish.divisor) != 1) {
-            return first.finish(sum);
+        Pass pass;
+        // Read past the text's first character, never written: zeros.
+        std::memset(pass.mirror.data() + limit, 0, window);
+        pass.length = scan<limit>(text, [&pass](std::size_t index, unsigned byte) {
+            pass.mirror[limit - 1 - index] = static_cast<std::uint8_t>(digit_value(static_cast<unsigned char>(byte)));
+        });
+        return pass;
+    }
+
+    // `by_position`: the digit at position 1, then those at 2, 3, ...
+    static constexpr unsigned weighted_sum(const std::uint8_t *by_position, const WindowWeights &weights)
+    {
+        int sum = 0;
+        for (std::size_t position = 0; position < window; ++position) {
+            sum += weights[position] * by_position[position];
         }
-        return first.finish(weighted_sum(pass, second, Fold::none));
+        return static_cast<unsigned>(sum);
+    }
+
+    // Out of line: a first remainder of 1 is rare, and the first sum need
+    // not keep anything for it.
+    [[gnu::noinline]] constexpr int second_result(const std::uint8_t *by_position) const
+    {
+        return finish(weighted_sum(by_position, second));
+    }
+
+    [[nodiscard]] constexpr int result(const Pass &pass) const
+    {
+        const std::uint8_t *by_position = pass.mirror.data() + (limit - pass.length);
+        const unsigned sum = weighted_sum(by_position, first);
+        if (sum % static_cast<unsigned>(finish.divisor) != 1) {
+            return finish(sum);
+        }
+        return second_result(by_position);
     }
 };
 
@@ -211,8 +265,7 @@ template <std::size_t limit>
 constexpr SecondTable<limit> second_table(std::string_view tag, const Weights<limit> &first,
                                           const Weights<limit> &second, Finish finish)
 {
-    return {tag, weights_from_right<limit>(tag, first, Fold::none, finish),
-            class_weights<limit, limit>(second, Fold::none)};
+    return {tag, window_weights(first), window_weights(second), finish};
 }
 
 // Weights equal to the position from the right, 1 for the last character.

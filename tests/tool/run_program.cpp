@@ -159,7 +159,8 @@ Finished spawn(const fs::path &program, const std::vector<std::string> &args, co
     const auto sample = [&process, &peak] {
         PROCESS_MEMORY_COUNTERS memory{};
         if (GetProcessMemoryInfo(process.hProcess, &memory, sizeof memory) != 0) {
-            peak = std::max({peak, memory.PeakWorkingSetSize, memory.WorkingSetSize});
+            peak = std::max({peak, static_cast<std::size_t>(memory.PeakWorkingSetSize),
+                             static_cast<std::size_t>(memory.WorkingSetSize)});
         }
     };
     if (plan.streamed != nullptr) {
