@@ -1,5 +1,6 @@
 // Calls one export many times, for callgrind to count the instructions of
 // measured_loop alone:  kelvorn_call_loop NAME SIZE CALLS
+// kelvorn_call_loop --names lists the exports' names.
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,14 @@
 
 int main(int argc, char **argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--names") == 0) {
+        for (const auto &call : kelvorn::bench::calls) {
+            if (call.size == kelvorn::bench::Size::longest) {
+                std::printf("%.*s\n", static_cast<int>(call.name.size()), call.name.data());
+            }
+        }
+        return 0;
+    }
     if (argc != 4) {
         std::fprintf(stderr, "usage: %s NAME longest|short|refused CALLS\n", argv[0]);
         return 2;
@@ -35,7 +44,7 @@ int main(int argc, char **argv)
         return 0;
     }
     for (const auto &call : kelvorn::bench::calls) {
-        if (std::strcmp(call.name, argv[1]) == 0 && std::strcmp(kelvorn::bench::size_name(call.size), argv[2]) == 0) {
+        if (call.name == argv[1] && std::strcmp(kelvorn::bench::size_name(call.size), argv[2]) == 0) {
             std::printf("%d\n", measured_loop(call, std::atol(argv[3])));
             return 0;
         }

@@ -26,7 +26,7 @@ KELVORN_DLL=build/win32/bin/kelvorn.dll build/win32/emulated/kelvorn_emulated_co
 loop=$(count baseline)
 printf 'the x86-64 loop itself: %d instructions per call, subtracted below\n' $((loop / calls))
 printf 'instructions per call (%s)\n%-10s %7s %7s\n' "$size" export x86-64 i686
-for name in 7CHK 7CHKtavex 9CHK Loons M10W21 M10W31 M11W2_7 M11W1_0 WM11 W12 M16 M43; do
+for name in $(build/bench/bin/kelvorn_call_loop --names); do
     printf '%-10s %7d %7d\n' "$name" $((($(count "$name") - loop) / calls)) \
         "$(awk -v name="$name" '$1 == name { print $2 }' "$out/i686")"
 done

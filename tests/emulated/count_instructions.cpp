@@ -19,7 +19,7 @@ int main(int argc, char **argv)
         if (std::strcmp(kelvorn::bench::size_name(call.size), argv[1]) == 0) {
             char out[16];
             call.run(call.text, out);
-            std::printf("%s %llu\n", call.name,
+            std::printf("%.*s %llu\n", static_cast<int>(call.name.size()), call.name.data(),
                         static_cast<unsigned long long>(kelvorn::emulated::last_call_instructions()));
             ++found;
         }
