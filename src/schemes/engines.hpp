@@ -306,9 +306,9 @@ struct RisingWeights {
 //
 // Horner's rule from the left, one table step a character: the remainder
 // so far and the next byte give the next remainder, (10r + v) mod divisor.
-// The table is one row of 256 bytes a remainder and holds each remainder as
-// the offset of its row, so the next step's entry is that offset plus the
-// byte.
+// The table has a row of 256 entries for each remainder, and an entry holds
+// the next remainder as the offset of its row (256 times it), so the next
+// step's entry is that offset plus the byte.
 struct DecimalRemainder {
     static constexpr Takes takes = Takes::mode;
     static constexpr std::size_t limit = text_limit;
