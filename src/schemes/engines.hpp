@@ -187,24 +187,26 @@ constexpr WeightsFromRight<period, limit> weights_from_right(std::string_view ta
 // remainder is 1, which has no check digit; then the second sum over the
 // same characters does.
 //
-// One pass from the left writes each digit value at the mirror of its index,
-// so that once the length n is known the digits stand in order of their
+// One pass from the left writes each byte at the mirror of its index, so
+// that once the length n is known the bytes stand in order of their
 // positions from the right, position 1 first, from index limit - n on, with
-// zeros after the text's first character. Each sum is then the table's
-// weights times that window, whatever the length: one fixed-length product,
-// which the compiler can do a vector at a time.
-inline constexpr std::size_t window = 16;  // positions in a sum; those past the table weigh 0
-using WindowWeights = std::array<std::int16_t, window>;
+// NULs after the text's first character. Each sum is then one look-up a
+// position, whatever the length: a table for each position gives every
+// byte's term, its digit value times the position's weight (0 for a NUL).
+template <std::size_t limit>
+using PositionTerms = std::array<std::array<std::uint8_t, 256>, limit>;
 
 template <std::size_t limit>
-constexpr WindowWeights window_weights(const Weights<limit> &weights)
+constexpr PositionTerms<limit> position_terms(const Weights<limit> &weights)
 {
-    static_assert(limit <= window);
-    WindowWeights padded{};
+    PositionTerms<limit> terms{};
     for (std::size_t position = 0; position < limit; ++position) {
-        padded[position] = static_cast<std::int16_t>(weights[position]);
+        for (std::size_t byte = 0; byte < 256; ++byte) {
+            terms[position][byte] =
+                static_cast<std::uint8_t>(weights[position] * digit_value(static_cast<unsigned char>(byte)));
+        }
     }
-    return padded;
+    return terms;
 }
 
 template <std::size_t limit_>
@@ -213,46 +215,46 @@ struct SecondTable {
     static constexpr std::size_t limit = limit_;
 
     std::string_view tag;
-    WindowWeights first;
-    WindowWeights second;
+    PositionTerms<limit> first;
+    PositionTerms<limit> second;
     Finish finish;
 
     struct Pass {
-        std::size_t length;                               // or limit + 1: too long
-        std::array<std::uint8_t, limit + window> mirror;  // the digit of index i at limit - 1 - i
+        std::size_t length;                           // or limit + 1: too long
+        std::array<unsigned char, 2 * limit> mirror;  // the byte of index i at limit - 1 - i
     };
 
     constexpr Pass pass(const char *text) const
     {
         Pass pass;
-        // Read past the text's first character, never written: zeros.
-        std::memset(pass.mirror.data() + limit, 0, window);
+        // Read past the text's first character, never written: NULs.
+        std::memset(pass.mirror.data() + limit, 0, limit);
         pass.length = scan<limit>(text, [&pass](std::size_t index, unsigned byte) {
-            pass.mirror[limit - 1 - index] = static_cast<std::uint8_t>(digit_value(static_cast<unsigned char>(byte)));
+            pass.mirror[limit - 1 - index] = static_cast<unsigned char>(byte);
         });
         return pass;
     }
 
-    // `by_position`: the digit at position 1, then those at 2, 3, ...
-    static constexpr unsigned weighted_sum(const std::uint8_t *by_position, const WindowWeights &weights)
+    // `by_position`: the byte at position 1, then those at 2, 3, ...
+    static constexpr unsigned weighted_sum(const unsigned char *by_position, const PositionTerms<limit> &terms)
     {
-        int sum = 0;
-        for (std::size_t position = 0; position < window; ++position) {
-            sum += weights[position] * by_position[position];
+        unsigned sum = 0;
+        for (std::size_t position = 0; position < limit; ++position) {
+            sum += terms[position][by_position[position]];
         }
-        return static_cast<unsigned>(sum);
+        return sum;
     }
 
     // Out of line: a first remainder of 1 is rare, and the first sum need
     // not keep anything for it.
-    [[gnu::noinline]] constexpr int second_result(const std::uint8_t *by_position) const
+    [[gnu::noinline]] constexpr int second_result(const unsigned char *by_position) const
     {
         return finish(weighted_sum(by_position, second));
     }
 
     [[nodiscard]] constexpr int result(const Pass &pass) const
     {
-        const std::uint8_t *by_position = pass.mirror.data() + (limit - pass.length);
+        const unsigned char *by_position = pass.mirror.data() + (limit - pass.length);
         const unsigned sum = weighted_sum(by_position, first);
         if (sum % static_cast<unsigned>(finish.divisor) != 1) {
             return finish(sum);
@@ -265,7 +267,7 @@ template <std::size_t limit>
 constexpr SecondTable<limit> second_table(std::string_view tag, const Weights<limit> &first,
                                           const Weights<limit> &second, Finish finish)
 {
-    return {tag, window_weights(first), window_weights(second), finish};
+    return {tag, position_terms(first), position_terms(second), finish};
 }
 
 // Weights equal to the position from the right, 1 for the last character.
