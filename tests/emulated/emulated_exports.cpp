@@ -14,6 +14,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -32,13 +34,39 @@ std::uintptr_t page_of(const void *pointer)
 }
 
 // Whether this process may read the page at `page`: asked of the kernel,
-// which reports an inaccessible page as an error instead of faulting.
+// which reports an inaccessible page as an error instead of faulting. Where
+// reading one's own memory that way is not allowed, writing a byte from the
+// page into a pipe asks the same.
 bool readable(std::uintptr_t page)
 {
     char byte;
     iovec local{&byte, 1};
     iovec remote{reinterpret_cast<void *>(page), 1};
-    return process_vm_readv(getpid(), &local, 1, &remote, 1, 0) == 1;
+    if (process_vm_readv(getpid(), &local, 1, &remote, 1, 0) == 1) {
+        return true;
+    }
+    if (errno == EFAULT) {
+        return false;
+    }
+    struct Pipe {
+        int ends[2] = {-1, -1};
+        Pipe()
+        {
+            if (pipe(ends) != 0) {
+                std::abort();
+            }
+        }
+        ~Pipe()
+        {
+            close(ends[0]);
+            close(ends[1]);
+        }
+    };
+    thread_local const Pipe probe;
+    if (write(probe.ends[1], reinterpret_cast<const void *>(page), 1) != 1) {
+        return false;
+    }
+    return read(probe.ends[0], &byte, 1) == 1;
 }
 
 // The host pages that the arguments of a call lie in, each with the page
