@@ -56,6 +56,12 @@ constexpr Finish remainder_of(int divisor) { return {Finish::Kind::remainder, di
 // is replaced by the sum of its digits.
 enum class Fold : std::uint8_t { none, digit_sum };
 
+// What a pass comes to when that is one number: a sum, or a remainder.
+struct NumberPass {
+    std::size_t length;  // or limit + 1: too long
+    unsigned value;
+};
+
 // ---------------------------------------------------------------------------
 // Weights by position from the right, repeating every `period` positions
 // (position 1 is the last character).
@@ -283,12 +289,7 @@ struct RisingWeights {
     std::string_view tag;
     Finish finish;
 
-    struct Pass {
-        std::size_t length;  // or limit + 1: too long
-        unsigned sum;
-    };
-
-    constexpr Pass pass(const char *text) const
+    constexpr NumberPass pass(const char *text) const
     {
         unsigned running = 0;
         unsigned sum = 0;
@@ -299,7 +300,7 @@ struct RisingWeights {
         return {length, sum};
     }
 
-    [[nodiscard]] constexpr int result(const Pass &pass) const { return finish(pass.sum); }
+    [[nodiscard]] constexpr int result(const NumberPass &pass) const { return finish(pass.value); }
 };
 
 // ---------------------------------------------------------------------------
@@ -325,12 +326,7 @@ struct DecimalRemainder {
     static constexpr std::size_t rows = 9;       // enough for divisors up to 9
     std::array<std::uint16_t, 256 * rows> next;  // at 256r + byte: 256 times the next remainder
 
-    struct Pass {
-        std::size_t length;  // or limit + 1: too long
-        int remainder;
-    };
-
-    constexpr Pass pass(const char *text) const
+    constexpr NumberPass pass(const char *text) const
     {
         unsigned row = 0;
         const std::size_t length = scan<limit>(text, [this, &row](std::size_t index, unsigned byte) {
@@ -341,12 +337,13 @@ struct DecimalRemainder {
         for (std::size_t missing = length; fixed_digits && missing < digits; ++missing) {
             row = next[row + '0'];
         }
-        return {length, static_cast<int>(row / 256)};
+        return {length, row / 256};
     }
 
-    [[nodiscard]] constexpr int result(const Pass &pass, Mode mode) const
+    [[nodiscard]] constexpr int result(const NumberPass &pass, Mode mode) const
     {
-        return mode == Mode::remainder ? pass.remainder : divisor - pass.remainder;
+        const auto remainder = static_cast<int>(pass.value);
+        return mode == Mode::remainder ? remainder : divisor - remainder;
     }
 };
 
@@ -403,12 +400,8 @@ struct CharacterSet {
     ValueTable values;  // the value of every byte; not_member outside the set
     Finish finish;      // from the sum to the index of the check character
 
-    struct Pass {
-        std::size_t length;  // or limit + 1: too long
-        unsigned sum;
-    };
-
-    constexpr Pass pass(const char *text) const
+    // The sum of the values of all characters.
+    constexpr NumberPass pass(const char *text) const
     {
         unsigned sum = 0;
         const std::size_t length = scan<limit>(text, [this, &sum](std::size_t, unsigned byte) { sum += values[byte]; });
@@ -417,9 +410,9 @@ struct CharacterSet {
 
     // The 1-based position of the first character outside the set, or 0
     // when there is none.
-    [[nodiscard]] constexpr std::size_t refused_at(const char *text, const Pass &pass) const
+    [[nodiscard]] constexpr std::size_t refused_at(const char *text, const NumberPass &pass) const
     {
-        if (pass.sum < not_member) {
+        if (pass.value < not_member) {
             return 0;
         }
         std::size_t position = 1;
@@ -431,12 +424,12 @@ struct CharacterSet {
 
     // Assembles the output text and its NUL in `output`: the data with the
     // check character in its place. Returns its size in bytes.
-    constexpr std::size_t output_text(const char *text, const Pass &pass, std::array<char, 16> &output) const
+    constexpr std::size_t output_text(const char *text, const NumberPass &pass, std::array<char, 16> &output) const
     {
         static_assert(limit + 2 <= sizeof output);
         const std::size_t n = pass.length;
         copy_bytes(output.data(), text, n);
-        const char check = check_characters[static_cast<std::size_t>(finish(pass.sum))];
+        const char check = check_characters[static_cast<std::size_t>(finish(pass.value))];
         const std::size_t at = check_index(place, n + 1);
         if (at < n) {
             output[n] = output[at];
