@@ -251,11 +251,13 @@ struct SecondTable {
         return sum;
     }
 
+    using Window = std::array<unsigned char, limit>;  // the bytes at positions 1 to limit
+
     // Out of line: a first remainder of 1 is rare, and the first sum need
     // not keep anything for it.
-    [[gnu::noinline]] constexpr int second_result(const unsigned char *by_position) const
+    [[gnu::noinline]] constexpr int second_result(Window by_position) const
     {
-        return finish(weighted_sum(by_position, second));
+        return finish(weighted_sum(by_position.data(), second));
     }
 
     [[nodiscard]] constexpr int result(const Pass &pass) const
@@ -265,7 +267,9 @@ struct SecondTable {
         if (sum % static_cast<unsigned>(finish.divisor) != 1) {
             return finish(sum);
         }
-        return second_result(by_position);
+        Window window;
+        std::memcpy(window.data(), by_position, limit);
+        return second_result(window);
     }
 };
 
