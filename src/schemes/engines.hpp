@@ -255,7 +255,7 @@ struct SecondTable {
 
     // Out of line: a first remainder of 1 is rare, and the first sum need
     // not keep anything for it.
-    [[gnu::noinline]] constexpr int second_result(Window by_position) const
+    [[nodiscard, gnu::noinline]] constexpr int second_result(Window by_position) const
     {
         return finish(weighted_sum(by_position.data(), second));
     }
