@@ -25,32 +25,45 @@ inline constexpr std::size_t barcode_limit = 11;
 // What an export takes besides its input text.
 enum class Takes : std::uint8_t { text, mode, output };
 
-// How a sum becomes the result, modulo the divisor.
+// How a sum becomes the result, modulo the divisor: the rule, and the
+// result for every remainder worked out from it once, at compile time.
 struct Finish {
     enum class Kind : std::uint8_t {
         complement,          // the amount to the next multiple; 0 for a multiple
         complement_or_zero,  // the same, and 0 where it would be 10 (remainder 1 modulo 11)
         remainder,           // the remainder itself
     };
+    static constexpr int largest_divisor = 64;
+
     Kind kind;
     int divisor;
+    std::array<std::uint8_t, largest_divisor> by_remainder;
 
     constexpr int operator()(unsigned sum) const
     {
-        const int remainder = static_cast<int>(sum % static_cast<unsigned>(divisor));
-        if (kind == Kind::remainder) {
-            return remainder;
-        }
-        if (remainder == 0 || (kind == Kind::complement_or_zero && remainder == 1)) {
-            return 0;
-        }
-        return divisor - remainder;
+        const unsigned remainder = sum % static_cast<unsigned>(divisor);
+        return kind == Kind::remainder ? static_cast<int>(remainder) : by_remainder[remainder];
     }
 };
 
-constexpr Finish complement_to(int divisor) { return {Finish::Kind::complement, divisor}; }
-constexpr Finish complement_or_zero_to(int divisor) { return {Finish::Kind::complement_or_zero, divisor}; }
-constexpr Finish remainder_of(int divisor) { return {Finish::Kind::remainder, divisor}; }
+constexpr Finish finish_rule(Finish::Kind kind, int divisor)
+{
+    Finish finish{kind, divisor, {}};
+    for (int remainder = 0; remainder < divisor; ++remainder) {
+        int result = divisor - remainder;
+        if (kind == Finish::Kind::remainder) {
+            result = remainder;
+        } else if (remainder == 0 || (kind == Finish::Kind::complement_or_zero && remainder == 1)) {
+            result = 0;
+        }
+        finish.by_remainder[static_cast<std::size_t>(remainder)] = static_cast<std::uint8_t>(result);
+    }
+    return finish;
+}
+
+constexpr Finish complement_to(int divisor) { return finish_rule(Finish::Kind::complement, divisor); }
+constexpr Finish complement_or_zero_to(int divisor) { return finish_rule(Finish::Kind::complement_or_zero, divisor); }
+constexpr Finish remainder_of(int divisor) { return finish_rule(Finish::Kind::remainder, divisor); }
 
 // Products of a digit and its weight are added whole, or a two-digit product
 // is replaced by the sum of its digits.
