@@ -284,9 +284,9 @@ Finished run_program(std::string_view name, const std::vector<std::string> &args
     return run(name, args, {input});
 }
 
-Finished run_program_unwritable(std::string_view name, const std::vector<std::string> &args)
+Finished run_program_unwritable(std::string_view name, const std::vector<std::string> &args, std::string_view input)
 {
-    return run(name, args, {{}, nullptr, Plan::Output::unwritable});
+    return run(name, args, {input, nullptr, Plan::Output::unwritable});
 }
 
 Finished run_program_streamed(std::string_view name, const std::vector<std::string> &args, const StreamedInput &input)

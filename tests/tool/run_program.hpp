@@ -22,7 +22,8 @@ Finished run_program(std::string_view name, const std::vector<std::string> &args
 
 // The same with standard output opened for reading only, so that every write
 // to it fails.
-Finished run_program_unwritable(std::string_view name, const std::vector<std::string> &args);
+Finished run_program_unwritable(std::string_view name, const std::vector<std::string> &args,
+                                std::string_view input = {});
 
 // Input made of `block` repeated `repeat` times and then `tail`, written
 // through a pipe as the program reads it, so that it need not fit anywhere;

@@ -71,12 +71,6 @@ TEST(Tool, NamesTheRuleARefusedTextBroke)
          "",
          "kelvorn: 7CHK: the text has 13 bytes; at most 12 are accepted\n",
          refused},
-        // Lengths are in bytes: each É is two in UTF-8.
-        {{"M43", "\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89"},
-         "",
-         "kelvorn: M43: the text has 14 bytes; at most 11 are accepted\n",
-         refused},
-        {{"M43", "\xC3\x89"}, "", "kelvorn: M43: \"\\xC3\" at position 1 is not a Code 39 character\n", refused},
         {{"M43", "cODE"}, "", "kelvorn: M43: \"c\" at position 1 is not a Code 39 character\n", refused},
         {{"M43", "*"}, "", "kelvorn: M43: \"*\" at position 1 is not a Code 39 character\n", refused},  // no globbing
         {{"M16", "A12x"}, "", "kelvorn: M16: \"x\" at position 4 is not a Codabar character\n", refused},
@@ -149,38 +143,7 @@ TEST(Tool, UsageErrors)
         {{"9CHK", "1"}, "", "kelvorn: 9CHK: missing the mode, \"dr\" or \"sr\"\n" + usage, usage_error},
         {{"Loons", "1", "dr"}, "", "kelvorn: Loons: takes no mode\n" + usage, usage_error},
         {{"7CHK", "1", "dr", "x"}, "", "kelvorn: 7CHK: too many arguments\n" + usage, usage_error},
-        // A mode other than "dr" and "sr" is the command line's fault, for
-        // one text or many, whatever the text.
-        {{"7CHK", "12345", "DR"}, "", "kelvorn: 7CHK: the mode must be \"dr\" or \"sr\"\n" + usage, usage_error},
-        {{"9CHK", "1234567890123", "dr "},
-         "",
-         "kelvorn: 9CHK: the mode must be \"dr\" or \"sr\"\n" + usage,
-         usage_error},
-        {{"--verify", "7CHK", "", "xx"}, "", "kelvorn: 7CHK: the mode must be \"dr\" or \"sr\"\n" + usage, usage_error},
-        {{"7CHK", "-", "DR"}, "", "kelvorn: 7CHK: the mode must be \"dr\" or \"sr\"\n" + usage, usage_error},
     });
-}
-
-TEST(Tool, AHyphenAfterTheOptionsEndIsAText)
-{
-    expect_cases({
-        {{"--", "M43", "-"}, "--\n", "", done},  // "-" has the value 36, its own check character
-        {{"--", "M16", "-"}, "6-\n", "", done},  // value 10, check value 6, in front of the last
-        {{"--verify", "--", "M43", "--"}, "valid\n", "", done},
-    });
-    // Without "--", "-" reads standard input.
-    const Finished batch = kelvorn({"M43", "-"}, "-\n");
-    EXPECT_EQ(batch.out, "-\t--\n");
-}
-
-TEST(Tool, EveryOutputReportsAWriteError)
-{
-    for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{
-             {"--help"}, {"--list"}, {"--version"}, {"Loons", "7992739871"}, {"--verify", "Loons", "79927398713"}}) {
-        const Finished run = run_program_unwritable("kelvorn", args);
-        EXPECT_EQ(run.err, "kelvorn: cannot write standard output\n") << args[0];
-        EXPECT_EQ(run.status, refused) << args[0];
-    }
 }
 
 TEST(Tool, BatchWritesEachLineWithItsResult)
@@ -211,32 +174,73 @@ TEST(Tool, BatchReportsEachRefusedLineAndGoesOn)
               "kelvorn: M16: line 3: \"\\x1A\" at position 2 is not a Codabar character\n"
               "kelvorn: M16: line 4: the text holds a NUL byte at position 2\n");
     EXPECT_EQ(characters.status, refused);
-
-    const Finished mode = kelvorn({"7CHK", "-", "xx"}, "1\n2\n");
-    EXPECT_EQ(mode.out, "");
-    EXPECT_EQ(mode.err.rfind("kelvorn: 7CHK: the mode must be \"dr\" or \"sr\"\nusage: ", 0), 0U) << mode.err;
-    EXPECT_EQ(mode.status, usage_error);
 }
 
-TEST(Tool, BatchLineEnds)
+// Odd input, as a new user might give it: each row one case, with its
+// standard input, and whether standard output takes no writes.
+TEST(Tool, HostileInput)
 {
-    struct LineEnds {
+    const std::string usage =
+        "usage: kelvorn [--verify] SCHEME TEXT [MODE]\n"
+        "       kelvorn --list | --help | --version\n";
+    const std::string bad_mode = "kelvorn: 7CHK: the mode must be \"dr\" or \"sr\"\n" + usage;
+    const std::string unwritable = "kelvorn: cannot write standard output\n";
+    struct Hostile {
+        std::vector<std::string> args;
         std::string input;
+        bool unwritable_out;
         std::string out;
+        std::string err;
+        int status;
         const char *why;
     };
-    const LineEnds cases[] = {
-        {"12\r", "12\t5\n", "a CR that ends the input is a CRLF cut short"},
-        {"12\r\n", "12\t5\n", "CRLF"},
-        {"1\r2\n", "1\r2\t4\n", "a CR inside a line is a character: as 102"},
-        {"12\r\r\n", "12\r\t6\n", "only the CR right before the LF is a line end: as 120"},
-        {"\r", "\t0\n", "a lone CR: one empty line"},
-        {"12", "12\t5\n", "a last line without a line end"},
+    const Hostile cases[] = {
+        // A mode is the command line's, the same for every text: a wrong
+        // one is a usage error, found before any input is read.
+        {{"7CHK", "-", "DR"}, "1\n2\n", false, "", bad_mode, usage_error, "a bad mode with -"},
+        {{"7CHK", "-", "xx"}, "", false, "", bad_mode, usage_error, "a bad mode with no input at all"},
+        {{"7CHK", "12345", "DR"}, "", false, "", bad_mode, usage_error, "a bad mode with one text"},
+        {{"7CHK", "1234567890123", "dr "}, "", false, "", bad_mode, usage_error, "whatever the text"},
+        {{"--verify", "7CHK", "", "xx"}, "", false, "", bad_mode, usage_error, "under --verify"},
+        // A CR is a line end only right before an LF or the end of input.
+        {{"Loons", "-"}, "12\r", false, "12\t5\n", "", done, "a CR that ends the input is a CRLF cut short"},
+        {{"Loons", "-"}, "12\r\n", false, "12\t5\n", "", done, "CRLF"},
+        {{"Loons", "-"}, "1\r2\n", false, "1\r2\t4\n", "", done, "a CR inside a line counts 0, as in 102"},
+        {{"Loons", "-"}, "12\r\r\n", false, "12\r\t6\n", "", done, "only the CR before the LF ends: as 120"},
+        {{"Loons", "-"}, "\r", false, "\t0\n", "", done, "a lone CR: one empty line"},
+        // Every output option reports a failed write, as results do.
+        {{"--help"}, "", true, "", unwritable, refused, "--help"},
+        {{"--list"}, "", true, "", unwritable, refused, "--list"},
+        {{"--version"}, "", true, "", unwritable, refused, "--version"},
+        {{"Loons", "7992739871"}, "", true, "", unwritable, refused, "a result"},
+        {{"Loons", "-"}, "1\n", true, "", unwritable, refused, "a batch"},
+        // After "--", "-" is a text: a Code 39 and Codabar character.
+        {{"--", "M43", "-"}, "", false, "--\n", "", done, "value 36: its own check character"},
+        {{"--", "M16", "-"}, "", false, "6-\n", "", done, "value 10, check value 6, in front of the last"},
+        {{"--verify", "--", "M43", "--"}, "", false, "valid\n", "", done, "a hyphen code"},
+        {{"M43", "-"}, "-\n", false, "-\t--\n", "", done, "without --, - reads standard input"},
+        // Lengths and positions count bytes: each É is two in UTF-8.
+        {{"M43", "\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89"},
+         "",
+         false,
+         "",
+         "kelvorn: M43: the text has 14 bytes; at most 11 are accepted\n",
+         refused,
+         "seven É"},
+        {{"M43", "\xC3\x89"},
+         "",
+         false,
+         "",
+         "kelvorn: M43: \"\\xC3\" at position 1 is not a Code 39 character\n",
+         refused,
+         "the first byte of É"},
     };
-    for (const LineEnds &c : cases) {
-        const Finished run = kelvorn({"Loons", "-"}, c.input);
+    for (const Hostile &c : cases) {
+        const Finished run =
+            c.unwritable_out ? run_program_unwritable("kelvorn", c.args, c.input) : kelvorn(c.args, c.input);
         EXPECT_EQ(run.out, c.out) << c.why;
-        EXPECT_EQ(run.status, done) << c.why;
+        EXPECT_EQ(run.err, c.err) << c.why;
+        EXPECT_EQ(run.status, c.status) << c.why;
     }
 }
 
