@@ -2,8 +2,8 @@
 """Writes a .zip or .tar.gz package again so that the same files always give
 the same bytes: entries in name order, every time the commit's (the zip
 format starts in 1980), owner root, modes 0755 for folders and programs and
-0644 for the rest, links kept, no gzip time or name. Adds TOP/SHA256SUMS, the SHA-256 of
-every file in the package, as sha256sum writes and checks it.
+0644 for the rest, links kept, no gzip time or name. Adds TOP/SHA256SUMS,
+the SHA-256 of every file in the package, as sha256sum writes and checks it.
 
 usage: reproducible_archive.py PACKAGE SOURCE_DATE_EPOCH
 """
