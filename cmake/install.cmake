@@ -1,5 +1,5 @@
 # What `cmake --install` lays out, and the packages CPack makes of it:
-#   include/kelvorn.h
+#   include/kelvorn.h, and include/kelvorn/ (the header-only C++ API)
 #   Linux:   lib/libkelvorn.so.1.1.2 with its soname links, bin/kelvorn
 #   Windows: bin/kelvorn.dll, bin/kelvorn.exe, lib/kelvorn.def,
 #            lib/libkelvorn.dll.a (MinGW), lib/kelvorn.lib (Microsoft's linker)
@@ -14,6 +14,14 @@ install(TARGETS kelvorn EXPORT kelvornTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(TARGETS kelvorn_tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The header-only C++ API and the core headers it includes, in the same
+# layout as in the source tree, so that its relative includes hold.
+install(TARGETS kelvorn_cpp EXPORT kelvornTargets)
+install(FILES include/kelvorn/kelvorn.hpp ${PROJECT_BINARY_DIR}/include/kelvorn/version.hpp
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kelvorn)
+install(FILES src/interface/rules.hpp DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kelvorn/interface)
+install(DIRECTORY src/schemes/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kelvorn/schemes FILES_MATCHING PATTERN "*.hpp")
 if(WIN32)
   install(FILES ${PROJECT_BINARY_DIR}/src/kelvorn.def ${KELVORN_MSVC_IMPORT_LIBRARY}
     DESTINATION ${CMAKE_INSTALL_LIBDIR})

@@ -17,7 +17,7 @@
 #endif
 
 #include "catalog.hpp"
-#include "version.hpp"
+#include "kelvorn/version.hpp"
 
 #ifdef __MINGW32__
 // Arguments reach the tool as typed: "*" or "?" in a text is no file pattern.
@@ -135,11 +135,10 @@ std::string explain(const Scheme &scheme, const Refused &why, bool verifying)
                " are accepted";
     case Refusal::bad_mode:
         return R"(the mode must be "dr" or "sr")";
-    case Refusal::bad_character:
+    case Refusal::not_in_set:
         return '"' + shown(why.character) + "\" at position " + std::to_string(why.position) + " is not a " +
                std::string(scheme.character_set) + " character";
-    case Refusal::missing_argument:  // the tool never passes a null pointer
-    case Refusal::none:              // a library other than the one built with this tool
+    default:  // the tool never passes a null pointer
         break;
     }
     return "the library refused the text";

@@ -1,66 +1,84 @@
 // The boundary between the exports and the schemes: the input rules applied
-// once, from each scheme's description, in the order the exports promise
+// once, from each scheme's registry entry, in the order the exports promise
 // them. Null arguments are refused before anything is read; the length rule
 // comes before anything else is looked at; the mode text is compared only
 // for a text within the limit; the output buffer is written only on success.
 #pragma once
 
-#include "interface/rules.hpp"
+#include "../schemes/registry.hpp"
+#include "rules.hpp"
 
 namespace kelvorn {
 
-// A scheme that takes the input text alone.
-template <typename Scheme>
-constexpr Answer answer(const Scheme &scheme, const char *text)
+// What an export comes to: its value, and why it refused.
+struct Answer {
+    std::int32_t value;  // what the export returns; -1 when refused
+    Refusal refusal;
+    std::uint8_t position;  // 1-based position of a refused character
+};
+
+constexpr Answer accept(std::int32_t value) { return {value, Refusal::none, 0}; }
+
+constexpr Answer refuse(Refusal why, std::size_t position = 0)
 {
+    return {-1, why, static_cast<std::uint8_t>(position)};
+}
+
+// An export that takes the input text alone.
+template <const auto &entry>
+constexpr Answer answer_text(const char *text)
+{
+    static_assert(entry.takes == Takes::text);
     if (text == nullptr) {
         return refuse(Refusal::missing_argument);
     }
-    const auto pass = scheme.pass(text);
-    if (pass.length > scheme.limit) {
+    const auto pass = entry.data.template pass<entry.export_limit>(text);
+    if (pass.length > entry.export_limit) {
         return refuse(Refusal::too_long);
     }
-    return accept(scheme.result(pass));
+    return accept(entry.data.result(pass));
 }
 
-// A scheme that takes the input text and a mode text.
-template <typename Scheme>
-constexpr Answer answer(const Scheme &scheme, const char *text, const char *mode_text)
+// An export that takes the input text and a mode text.
+template <const auto &entry>
+constexpr Answer answer_with_mode(const char *text, const char *mode_text)
 {
+    static_assert(entry.takes == Takes::mode);
     if (text == nullptr || mode_text == nullptr) {
         return refuse(Refusal::missing_argument);
     }
-    const auto pass = scheme.pass(text);
-    if (pass.length > scheme.limit) {
+    const auto pass = entry.data.template pass<entry.export_limit>(text);
+    if (pass.length > entry.export_limit) {
         return refuse(Refusal::too_long);
     }
     const auto mode = read_mode(mode_text);
     if (!mode) {
         return refuse(Refusal::bad_mode);
     }
-    return accept(scheme.result(pass, *mode));
+    return accept(entry.data.result(pass, *mode));
 }
 
-// A scheme that writes its output text into the caller's buffer, which holds
-// at least input length + 2 bytes.
-template <typename Scheme>
-constexpr Answer answer(const Scheme &scheme, const char *text, char *out)
+// An export that writes its output text into the caller's buffer, which
+// holds at least input length + 2 bytes.
+template <const auto &entry>
+constexpr Answer answer_into(const char *text, char *out)
 {
+    static_assert(entry.takes == Takes::output);
     if (text == nullptr || out == nullptr) {
         return refuse(Refusal::missing_argument);
     }
-    const auto pass = scheme.pass(text);
-    if (pass.length > scheme.limit) {
+    const auto pass = entry.data.template pass<entry.export_limit>(text);
+    if (pass.length > entry.export_limit) {
         return refuse(Refusal::too_long);
     }
-    if (const std::size_t position = scheme.refused_at(text, pass); position != 0) {
-        return refuse(Refusal::bad_character, position);
+    if (const std::size_t position = entry.data.refused_at(text, pass); position != 0) {
+        return refuse(Refusal::not_in_set, position);
     }
     // Assembled in the call's own storage: only its first `size` bytes are
     // written, and only those are read.
-    std::array<char, 16> output;
-    const std::size_t size = scheme.output_text(text, pass, output);
-    write_output(out, output, size);
+    std::array<char, output_size(entry.export_limit)> output;
+    const std::size_t size = entry.data.output_text(text, pass, output);
+    copy_bytes(out, output.data(), size);
     return accept(0);
 }
 

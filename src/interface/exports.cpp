@@ -1,50 +1,114 @@
-// The exported boundary: each export hands its arguments and its scheme's
-// description to the boundary, which applies the input rules and runs the
-// scheme, and returns the value. Ordinals and names are fixed by kelvorn.def.
+// The exported boundary: each export hands its arguments to the boundary with
+// its registry entry, which applies the input rules and runs the scheme, and
+// returns the value. Each checks at compile time that it bears its entry's
+// export name and that the entry's worked example holds. Ordinals come from
+// the registry, through the module-definition file the build makes of it.
 
 #include "interface/boundary.hpp"
 #include "kelvorn.h"
-#include "schemes/barcode.hpp"
-#include "schemes/decimal_remainder.hpp"
-#include "schemes/modulus10.hpp"
-#include "schemes/modulus11.hpp"
 
-using kelvorn::answer;
-namespace schemes = kelvorn::schemes;
+namespace {
+
+using namespace kelvorn;
+
+// The worked example through the export's own path.
+template <const auto &entry>
+constexpr bool example_holds()
+{
+    const Example &example = entry.example;
+    std::array<char, output_size(entry.export_limit)> text{};
+    copy_bytes(text.data(), example.data.data(), example.data.size());
+    if constexpr (entry.takes == Takes::text) {
+        return answer_text<entry>(text.data()).value == example.check - '0';
+    } else if constexpr (entry.takes == Takes::mode) {
+        const char mode[] = {example.mode[0], example.mode[1], '\0'};
+        return answer_with_mode<entry>(text.data(), mode).value == example.check - '0';
+    } else {
+        std::array<char, output_size(entry.export_limit)> out{};
+        return answer_into<entry>(text.data(), out.data()).value == 0 && std::string_view(out.data()) == example.code;
+    }
+}
+
+template <const auto &entry>
+constexpr bool is_export(std::string_view name)
+{
+    return entry.exported_as(name) && example_holds<entry>();
+}
+
+}  // namespace
 
 extern "C" {
 
 int32_t KELVORN_CALL check_digit_7CHK(const char *text, const char *mode)
 {
-    return answer(schemes::mod7, text, mode).value;
+    static_assert(is_export<schemes::mod7>(__func__));
+    return answer_with_mode<schemes::mod7>(text, mode).value;
 }
 
 int32_t KELVORN_CALL check_digit_7CHKtavex(const char *text, const char *mode)
 {
-    return answer(schemes::mod7_first11, text, mode).value;
+    static_assert(is_export<schemes::mod7_first11>(__func__));
+    return answer_with_mode<schemes::mod7_first11>(text, mode).value;
 }
 
 int32_t KELVORN_CALL check_digit_9CHK(const char *text, const char *mode)
 {
-    return answer(schemes::mod9, text, mode).value;
+    static_assert(is_export<schemes::mod9>(__func__));
+    return answer_with_mode<schemes::mod9>(text, mode).value;
 }
 
-int32_t KELVORN_CALL check_digit_Loons(const char *text) { return answer(schemes::luhn, text).value; }
+int32_t KELVORN_CALL check_digit_Loons(const char *text)
+{
+    static_assert(is_export<schemes::luhn>(__func__));
+    return answer_text<schemes::luhn>(text).value;
+}
 
-int32_t KELVORN_CALL check_digit_M10W21(const char *text) { return answer(schemes::mod10_weights21, text).value; }
+int32_t KELVORN_CALL check_digit_M10W21(const char *text)
+{
+    static_assert(is_export<schemes::mod10_weights21>(__func__));
+    return answer_text<schemes::mod10_weights21>(text).value;
+}
 
-int32_t KELVORN_CALL check_digit_M10W31(const char *text) { return answer(schemes::mod10_weights31, text).value; }
+int32_t KELVORN_CALL check_digit_M10W31(const char *text)
+{
+    static_assert(is_export<schemes::mod10_weights31>(__func__));
+    return answer_text<schemes::mod10_weights31>(text).value;
+}
 
-int32_t KELVORN_CALL check_digit_M11W2_7(const char *text) { return answer(schemes::mod11_weights2to7, text).value; }
+int32_t KELVORN_CALL check_digit_M11W2_7(const char *text)
+{
+    static_assert(is_export<schemes::mod11_weights2to7>(__func__));
+    return answer_text<schemes::mod11_weights2to7>(text).value;
+}
 
-int32_t KELVORN_CALL check_digit_M11W1_0(const char *text) { return answer(schemes::mod11_weights_rising, text).value; }
+int32_t KELVORN_CALL check_digit_M11W1_0(const char *text)
+{
+    static_assert(is_export<schemes::mod11_weights_rising>(__func__));
+    return answer_text<schemes::mod11_weights_rising>(text).value;
+}
 
-int32_t KELVORN_CALL check_digit_WM11(const char *text) { return answer(schemes::wm11, text).value; }
+int32_t KELVORN_CALL check_digit_WM11(const char *text)
+{
+    static_assert(is_export<schemes::wm11>(__func__));
+    return answer_text<schemes::wm11>(text).value;
+}
 
-int32_t KELVORN_CALL check_digit_W12(const char *text) { return answer(schemes::weights12, text).value; }
+int32_t KELVORN_CALL check_digit_W12(const char *text)
+{
+    static_assert(is_export<schemes::weights12>(__func__));
+    return answer_text<schemes::weights12>(text).value;
+}
 
-int32_t KELVORN_CALL check_digit_M16(const char *text, char *out) { return answer(schemes::codabar, text, out).value; }
+int32_t KELVORN_CALL check_digit_M16(const char *text, char *out)
+{
+    static_assert(is_export<schemes::codabar>(__func__));
+    return answer_into<schemes::codabar>(text, out).value;
+}
 
-int32_t KELVORN_CALL check_digit_M43(const char *text, char *out) { return answer(schemes::code39, text, out).value; }
+int32_t KELVORN_CALL check_digit_M43(const char *text, char *out)
+{
+    static_assert(is_export<schemes::code39>(__func__));
+    return answer_into<schemes::code39>(text, out).value;
+}
 
 }  // extern "C"

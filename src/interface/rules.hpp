@@ -1,5 +1,6 @@
-// The input rules every export shares: the length rule, the digit value, the
-// mode text and the output-buffer rule, and the answer a call comes to.
+// The input rules every face of the library shares: the length rule, the
+// digit value, the mode text and the output-buffer rule, the ways data may
+// be read, and the reasons a text is refused. Nothing here knows a scheme.
 #pragma once
 
 #include <array>
@@ -12,35 +13,64 @@
 
 namespace kelvorn {
 
-// Why a call was refused. The exports only report -1; the reason is for
-// callers inside the project, such as the command-line tool.
+// Why a text was refused. The exports only report -1; the C++ API, the
+// extended library and the tool say which of these it was.
 enum class Refusal : std::uint8_t {
     none,
     missing_argument,  // a null pointer in place of a text or buffer
-    too_long,          // the input text is longer than the export's limit
-    bad_mode,          // the mode text is neither "dr" nor "sr"
-    bad_character,     // a character outside the scheme's character set
+    too_long,          // longer than the scheme, or the export, accepts
+    bad_mode,          // a mode other than "dr" and "sr", or one given to a scheme that takes none
+    not_a_digit,       // a byte other than 0 to 9 in a digit scheme, read strictly
+    not_in_set,        // a character outside the scheme's character set
+    empty,             // no data, read strictly
+    too_short,         // a code without room for data and its check character
+    no_room,           // an output buffer too small for the complete code
+    unknown_scheme,    // no scheme has the name or number given
 };
 
-struct Answer {
-    std::int32_t value;  // what the export returns; -1 when refused
-    Refusal refusal;
-    std::uint8_t position;  // 1-based position of a refused character
-};
+inline constexpr Refusal last_refusal = Refusal::unknown_scheme;
 
-constexpr Answer accept(std::int32_t value) { return {value, Refusal::none, 0}; }
-
-constexpr Answer refuse(Refusal why, std::size_t position = 0)
+// A short sentence for each reason, for messages.
+constexpr std::string_view describe(Refusal refusal)
 {
-    return {-1, why, static_cast<std::uint8_t>(position)};
+    switch (refusal) {
+    case Refusal::none:
+        return "accepted";
+    case Refusal::missing_argument:
+        return "an argument is missing";
+    case Refusal::too_long:
+        return "the data is longer than the scheme accepts";
+    case Refusal::bad_mode:
+        return R"(the mode must be "dr" or "sr" where the scheme takes one, and absent where it does not)";
+    case Refusal::not_a_digit:
+        return "a byte is not a digit";
+    case Refusal::not_in_set:
+        return "a character is outside the scheme's character set";
+    case Refusal::empty:
+        return "the data is empty";
+    case Refusal::too_short:
+        return "the code is too short to hold data and a check character";
+    case Refusal::no_room:
+        return "the output buffer is too small";
+    case Refusal::unknown_scheme:
+        return "no scheme has that name";
+    }
+    return "refused";
 }
 
-// Length rule, learnt in the same pass that evaluates the text: `step(index,
-// byte)` sees each byte before the NUL, and no more than limit + 1 bytes are
-// read, so a text with no NUL within reach is refused instead of being
-// followed past its end. Returns the length, or limit + 1 for any text
-// longer than the limit. The limit is a constant, so the compiler can unroll
-// the pass and give each index its own code.
+// How data is read.
+enum class Reading : std::uint8_t {
+    strict,     // any length the scheme allows; a byte that is not a digit, and empty data, are refused
+    lax,        // any length the scheme allows; a byte that is not a digit counts as 0, as in the exports
+    as_export,  // exactly as the export: its length limit, and a byte that is not a digit counts as 0
+};
+
+// Length rule of the exports, learnt in the same pass that evaluates the
+// text: `step(index, byte)` sees each byte before the NUL, and no more than
+// limit + 1 bytes are read, so a text with no NUL within reach is refused
+// instead of being followed past its end. Returns the length, or limit + 1
+// for any text longer than the limit. The limit is a constant, so the
+// compiler can unroll the pass and give each index its own code.
 template <std::size_t limit, typename Step>
 constexpr std::size_t scan(const char *text, Step &&step)
 {
@@ -66,24 +96,41 @@ inline constexpr std::array<std::uint8_t, 256> digit_values = [] {
 
 constexpr int digit_value(unsigned char byte) { return digit_values[byte]; }
 
-// Mode text: exactly "dr" or "sr", byte for byte. Each byte is looked at only
-// after the one before it matched, so nothing past the NUL is read.
+constexpr bool is_digit(unsigned char byte) { return byte >= '0' && byte <= '9'; }
+
+// Mode text: exactly "dr" or "sr", byte for byte.
 enum class Mode : std::uint8_t { remainder, complement };
 
-constexpr std::optional<Mode> read_mode(const char *mode)
+constexpr std::optional<Mode> parse_mode(std::string_view mode)
 {
-    if ((mode[0] != 'd' && mode[0] != 's') || mode[1] != 'r' || mode[2] != '\0') {
+    if (mode.size() != 2 || (mode[0] != 'd' && mode[0] != 's') || mode[1] != 'r') {
         return std::nullopt;
     }
     return mode[0] == 'd' ? Mode::remainder : Mode::complement;
+}
+
+// The same comparison for a NUL-terminated mode text. Each byte is looked at
+// only after the one before it matched, so nothing past the NUL is read.
+constexpr std::optional<Mode> read_mode(const char *mode)
+{
+    if ((mode[0] != 'd' && mode[0] != 's') || mode[1] != 'r') {
+        return std::nullopt;
+    }
+    return parse_mode({mode, mode[2] == '\0' ? 2U : 3U});
 }
 
 // Copies `size` bytes, at most 16, reading and writing nothing outside the
 // two ranges. Two copies of one width that overlap in the middle cover any
 // size from that width to twice it, and compile to plain moves: the DLL
 // links no memcpy.
-inline void copy_bytes(char *to, const char *from, std::size_t size)
+constexpr void copy_bytes(char *to, const char *from, std::size_t size)
 {
+    if (std::is_constant_evaluated()) {
+        for (std::size_t i = 0; i < size; ++i) {
+            to[i] = from[i];
+        }
+        return;
+    }
     const auto copy = [&](auto width) {
         std::memcpy(to, from, width);
         std::memcpy(to + size - width, from + size - width, width);
@@ -99,15 +146,9 @@ inline void copy_bytes(char *to, const char *from, std::size_t size)
     }
 }
 
-// Output-buffer rule: the output text and its NUL, exactly `size` bytes
-// (input length + 2) and nothing beyond, written only once the answer is 0.
-// The text is assembled in the call's own storage first, so `out` may
-// overlap the input.
-template <std::size_t capacity>
-inline void write_output(char *out, const std::array<char, capacity> &text, std::size_t size)
-{
-    static_assert(capacity <= 16);
-    copy_bytes(out, text.data(), size);
-}
+// Output-buffer rule: a text of n characters completed with its check
+// character, and a NUL, takes n + 2 bytes. The exports write exactly that
+// many, and only once the answer is 0.
+constexpr std::size_t output_size(std::size_t length) { return length + 2; }
 
 }  // namespace kelvorn

@@ -1,29 +1,54 @@
 // The engines that carry out the schemes' descriptions. A family's file
-// describes each of its schemes in a few lines of data; the boundary
-// (interface/boundary.hpp) runs them through one of these engines. Every
-// engine makes one pass over the text, and learns the text's length on the
-// way (scan(), the length rule).
+// describes each of its schemes in a few lines of data; an engine runs them
+// in two forms, each in one pass over the data:
+//  - the exports' pass, `pass<limit>(text)` and `result(pass)`: over a
+//    NUL-terminated text, learning its length on the way (scan(), the
+//    length rule), with the export's limit a constant so that the compiler
+//    unrolls it;
+//  - the incremental form, `add(state, index, value)` a character and
+//    `check_value(state, length, mode)` at the end: data of any length the
+//    scheme allows, fed in pieces, with sums that never overflow.
+// Both come to the same check value for the same data.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+#include <limits>
 #include <string_view>
 
-#include "interface/rules.hpp"
+#include "../interface/rules.hpp"
 
 namespace kelvorn {
 
-// Length limits. The barcode schemes and WM11 stop at 11: a barcode output
-// text of 11 characters and its check character fill a 13-byte buffer with
-// the NUL, and WM11's weight tables have eleven entries.
-inline constexpr std::size_t text_limit = 12;
-inline constexpr std::size_t wm11_limit = 11;
-inline constexpr std::size_t barcode_limit = 11;
-
 // What an export takes besides its input text.
 enum class Takes : std::uint8_t { text, mode, output };
+
+// The value of a byte that has none in the scheme: not a digit, or outside
+// the character set.
+inline constexpr unsigned no_value = 0x400;
+
+// Data of any length: no limit of the scheme's own.
+inline constexpr std::uint64_t any_length = std::numeric_limits<std::uint64_t>::max();
+
+// Each of these names a limit that a table or a packing assumes. None is
+// constexpr, so a description that breaks one calls it in a constant
+// expression and the build stops with its name.
+void finish_table_holds_divisors_from_2_to_64();
+void remainder_table_holds_divisors_up_to_9();
+void folding_is_defined_for_weights_1_and_2();
+void position_terms_fit_a_byte_so_weights_stay_below_29();
+
+// Sums of any length stay below 2^30: one that reaches it is reduced modulo
+// the divisor, which leaves its remainder as it was.
+inline constexpr std::uint32_t reduce_at = 1U << 30;
+
+constexpr std::uint32_t add_reduced(std::uint32_t sum, std::uint32_t term, std::uint32_t divisor)
+{
+    sum += term;
+    return sum >= reduce_at ? sum % divisor : sum;
+}
 
 // How a sum becomes the result, modulo the divisor: the rule, and the
 // result for every remainder worked out from it once, at compile time.
@@ -39,15 +64,18 @@ struct Finish {
     int divisor;
     std::array<std::uint8_t, largest_divisor> by_remainder;
 
-    constexpr int operator()(unsigned sum) const
+    constexpr int operator()(std::uint64_t sum) const
     {
-        const unsigned remainder = sum % static_cast<unsigned>(divisor);
+        const auto remainder = static_cast<std::size_t>(sum % static_cast<unsigned>(divisor));
         return kind == Kind::remainder ? static_cast<int>(remainder) : by_remainder[remainder];
     }
 };
 
 constexpr Finish finish_rule(Finish::Kind kind, int divisor)
 {
+    if (divisor < 2 || divisor > Finish::largest_divisor) {
+        finish_table_holds_divisors_from_2_to_64();
+    }
     Finish finish{kind, divisor, {}};
     for (int remainder = 0; remainder < divisor; ++remainder) {
         int result = divisor - remainder;
@@ -65,11 +93,18 @@ constexpr Finish complement_to(int divisor) { return finish_rule(Finish::Kind::c
 constexpr Finish complement_or_zero_to(int divisor) { return finish_rule(Finish::Kind::complement_or_zero, divisor); }
 constexpr Finish remainder_of(int divisor) { return finish_rule(Finish::Kind::remainder, divisor); }
 
+// A digit scheme's value of a byte: its digit, or none.
+constexpr unsigned digit_or_none(unsigned byte)
+{
+    return is_digit(static_cast<unsigned char>(byte)) ? byte - '0' : no_value;
+}
+
 // Products of a digit and its weight are added whole, or a two-digit product
 // is replaced by the sum of its digits.
 enum class Fold : std::uint8_t { none, digit_sum };
 
-// What a pass comes to when that is one number: a sum, or a remainder.
+// What an exports' pass comes to when that is one number: a sum, or a
+// remainder.
 struct NumberPass {
     std::size_t length;  // or limit + 1: too long
     unsigned value;
@@ -83,8 +118,8 @@ struct NumberPass {
 // character is added to the running sum of its class (its index modulo the
 // period), and once the length is known each class takes the weight of its
 // positions. A folded product of weight 2 is 2v - 9 when v is 5 or more, so
-// a folding scheme's class keeps its digit sum and, from bit 8 of the same
-// integer, its count of such digits: one add a character either way.
+// a folding scheme's class also counts such digits; the exports' pass packs
+// that count from bit 8 of the class's sum: one add a character either way.
 template <std::size_t period>
 using Weights = std::array<int, period>;
 
@@ -107,41 +142,28 @@ inline constexpr std::array<unsigned, 256> digit_only = [] {
 }();
 
 template <std::size_t period>
-using ClassSums = std::array<unsigned, period>;
-
-template <std::size_t period>
 struct ClassPass {
     std::size_t length;  // or limit + 1: too long
-    ClassSums<period> classes;
+    std::array<unsigned, period> classes;
 };
 
-template <std::size_t period, std::size_t limit>
-constexpr ClassPass<period> class_sums(const char *text, Fold fold)
-{
-    const auto &values = fold == Fold::digit_sum ? digit_and_large : digit_only;
-    ClassSums<period> classes{};
-    const std::size_t length = scan<limit>(
-        text, [&classes, &values](std::size_t index, unsigned byte) { classes[index % period] += values[byte]; });
-    return {length, classes};
-}
-
-// What a class's digit sum and its count of large digits weigh, for a text
-// of a given length.
+// What a class's digit sum and its count of large digits weigh.
 struct ClassWeight {
     int digit;
     int large;
 };
 
-template <std::size_t period, std::size_t limit>
-using ClassWeights = std::array<std::array<ClassWeight, period>, limit + 1>;
-
 // The characters of class `index` in a text of n characters stand at
-// positions n - index, n - index - period, ...: all with one weight.
-template <std::size_t period, std::size_t limit>
-constexpr ClassWeights<period, limit> class_weights(const Weights<period> &weights, Fold fold)
+// positions n - index, n - index - period, ...: all with one weight, which
+// depends on n only modulo the period.
+template <std::size_t period>
+using ClassWeights = std::array<std::array<ClassWeight, period>, period>;
+
+template <std::size_t period>
+constexpr ClassWeights<period> class_weights(const Weights<period> &weights, Fold fold)
 {
-    ClassWeights<period, limit> table{};
-    for (std::size_t n = 0; n <= limit; ++n) {
+    ClassWeights<period> table{};
+    for (std::size_t n = 0; n < period; ++n) {
         for (std::size_t index = 0; index < period; ++index) {
             const int weight = weights[(n + period - 1 - index) % period];
             table[n][index] = {weight, fold == Fold::digit_sum && weight == 2 ? -9 : 0};
@@ -150,76 +172,109 @@ constexpr ClassWeights<period, limit> class_weights(const Weights<period> &weigh
     return table;
 }
 
-template <std::size_t period, std::size_t lengths>
-constexpr unsigned weighted_sum(const ClassPass<period> &pass,
-                                const std::array<std::array<ClassWeight, period>, lengths> &weights, Fold fold)
-{
-    int sum = 0;
-    for (std::size_t index = 0; index < period; ++index) {
-        const ClassWeight weight = weights[pass.length][index];
-        const unsigned packed = pass.classes[index];
-        if (fold == Fold::digit_sum) {
-            sum += weight.digit * static_cast<int>(packed % large_unit) +
-                   weight.large * static_cast<int>(packed / large_unit);
-        } else {
-            sum += weight.digit * static_cast<int>(packed);
-        }
-    }
-    return static_cast<unsigned>(sum);
-}
-
-template <std::size_t period, std::size_t limit_>
+template <std::size_t period>
 struct WeightsFromRight {
     static constexpr Takes takes = Takes::text;
-    static constexpr std::size_t limit = limit_;
+    static constexpr std::uint64_t data_limit = any_length;
 
-    std::string_view tag;
     Weights<period> weights;
     Fold fold;
     Finish finish;
-    ClassWeights<period, limit> by_class;
+    ClassWeights<period> by_class;
 
-    constexpr ClassPass<period> pass(const char *text) const { return class_sums<period, limit>(text, fold); }
+    // The exports' pass. A class's digit sum stays below the count packed
+    // above it while it holds fewer than 29 digits.
+    template <std::size_t limit>
+    constexpr ClassPass<period> pass(const char *text) const
+    {
+        static_assert((limit + period - 1) / period * 9 < large_unit, "a class's digit sum reaches its packed count");
+        const auto &values = fold == Fold::digit_sum ? digit_and_large : digit_only;
+        std::array<unsigned, period> classes{};
+        const std::size_t length = scan<limit>(
+            text, [&classes, &values](std::size_t index, unsigned byte) { classes[index % period] += values[byte]; });
+        return {length, classes};
+    }
+
     [[nodiscard]] constexpr int result(const ClassPass<period> &pass) const
     {
-        return finish(weighted_sum(pass, by_class, fold));
+        int sum = 0;
+        for (std::size_t index = 0; index < period; ++index) {
+            const ClassWeight weight = by_class[pass.length % period][index];
+            const unsigned packed = pass.classes[index];
+            if (fold == Fold::digit_sum) {
+                sum += weight.digit * static_cast<int>(packed % large_unit) +
+                       weight.large * static_cast<int>(packed / large_unit);
+            } else {
+                sum += weight.digit * static_cast<int>(packed);
+            }
+        }
+        return finish(static_cast<unsigned>(sum));
+    }
+
+    // The incremental form: each class's digit sum and count of large
+    // digits, kept apart.
+    struct State {
+        std::array<std::uint32_t, period> digits{};
+        std::array<std::uint32_t, period> large{};
+    };
+
+    static constexpr unsigned value_of(unsigned byte) { return digit_or_none(byte); }
+
+    constexpr void add(State &state, std::uint64_t index, unsigned value) const
+    {
+        const auto divisor = static_cast<std::uint32_t>(finish.divisor);
+        const auto at = static_cast<std::size_t>(index % period);
+        state.digits[at] = add_reduced(state.digits[at], value, divisor);
+        state.large[at] = add_reduced(state.large[at], value >= 5 ? 1 : 0, divisor);
+    }
+
+    [[nodiscard]] constexpr int check_value(const State &state, std::uint64_t length, Mode) const
+    {
+        std::int64_t sum = 0;
+        for (std::size_t index = 0; index < period; ++index) {
+            const ClassWeight weight = by_class[static_cast<std::size_t>(length % period)][index];
+            sum += std::int64_t{weight.digit} * state.digits[index] +
+                   (fold == Fold::digit_sum ? std::int64_t{weight.large} * state.large[index] : 0);
+        }
+        const std::int64_t divisor = finish.divisor;
+        return finish(static_cast<std::uint64_t>((sum % divisor + divisor) % divisor));
     }
 };
 
-// Not constexpr: a call in a constant expression stops the build.
-void folded_weight_above_2();
-
 // Folding is defined here for weights 1 and 2, whose products stay below 20.
-template <std::size_t limit, std::size_t period>
-constexpr WeightsFromRight<period, limit> weights_from_right(std::string_view tag, const Weights<period> &weights,
-                                                             Fold fold, Finish finish)
+template <std::size_t period>
+constexpr WeightsFromRight<period> weights_from_right(const Weights<period> &weights, Fold fold, Finish finish)
 {
     for (const int weight : weights) {
         if (fold == Fold::digit_sum && weight > 2) {
-            folded_weight_above_2();
+            folding_is_defined_for_weights_1_and_2();
         }
     }
-    return {tag, weights, fold, finish, class_weights<period, limit>(weights, fold)};
+    return {weights, fold, finish, class_weights(weights, fold)};
 }
 
-// Two weight tables as long as the limit: the first decides unless its
-// remainder is 1, which has no check digit; then the second sum over the
-// same characters does.
+// ---------------------------------------------------------------------------
+// Two weight tables, one weight for each of the positions the scheme has:
+// the first decides unless its remainder is 1, which has no check digit;
+// then the second sum over the same characters does.
 //
-// One pass from the left writes each byte at the mirror of its index, so
-// that once the length n is known the bytes stand in order of their
-// positions from the right, position 1 first, from index limit - n on, with
-// NULs after the text's first character. Each sum is then one look-up a
+// The exports' pass writes each byte at the mirror of its index, so that
+// once the length n is known the bytes stand in order of their positions
+// from the right, position 1 first, from index positions - n on, with NULs
+// after the text's first character. Each sum is then one look-up a
 // position, whatever the length: a table for each position gives every
 // byte's term, its digit value times the position's weight (0 for a NUL).
-template <std::size_t limit>
-using PositionTerms = std::array<std::array<std::uint8_t, 256>, limit>;
+template <std::size_t positions>
+using PositionTerms = std::array<std::array<std::uint8_t, 256>, positions>;
 
-template <std::size_t limit>
-constexpr PositionTerms<limit> position_terms(const Weights<limit> &weights)
+template <std::size_t positions>
+constexpr PositionTerms<positions> position_terms(const Weights<positions> &weights)
 {
-    PositionTerms<limit> terms{};
-    for (std::size_t position = 0; position < limit; ++position) {
+    PositionTerms<positions> terms{};
+    for (std::size_t position = 0; position < positions; ++position) {
+        if (weights[position] < 0 || weights[position] * 9 > 255) {
+            position_terms_fit_a_byte_so_weights_stay_below_29();
+        }
         for (std::size_t byte = 0; byte < 256; ++byte) {
             terms[position][byte] =
                 static_cast<std::uint8_t>(weights[position] * digit_value(static_cast<unsigned char>(byte)));
@@ -228,43 +283,27 @@ constexpr PositionTerms<limit> position_terms(const Weights<limit> &weights)
     return terms;
 }
 
-template <std::size_t limit_>
+template <std::size_t positions>
 struct SecondTable {
     static constexpr Takes takes = Takes::text;
-    static constexpr std::size_t limit = limit_;
+    // The weights end at the last position: a longer text has none.
+    static constexpr std::uint64_t data_limit = positions;
 
-    std::string_view tag;
-    PositionTerms<limit> first;
-    PositionTerms<limit> second;
+    PositionTerms<positions> first;
+    PositionTerms<positions> second;
     Finish finish;
 
-    struct Pass {
-        std::size_t length;                           // or limit + 1: too long
-        std::array<unsigned char, 2 * limit> mirror;  // the byte of index i at limit - 1 - i
-    };
-
-    constexpr Pass pass(const char *text) const
-    {
-        Pass pass;
-        // Read past the text's first character, never written: NULs.
-        std::memset(pass.mirror.data() + limit, 0, limit);
-        pass.length = scan<limit>(text, [&pass](std::size_t index, unsigned byte) {
-            pass.mirror[limit - 1 - index] = static_cast<unsigned char>(byte);
-        });
-        return pass;
-    }
+    using Window = std::array<unsigned char, positions>;  // the bytes at positions 1 to `positions`
 
     // `by_position`: the byte at position 1, then those at 2, 3, ...
-    static constexpr unsigned weighted_sum(const unsigned char *by_position, const PositionTerms<limit> &terms)
+    static constexpr unsigned weighted_sum(const unsigned char *by_position, const PositionTerms<positions> &terms)
     {
         unsigned sum = 0;
-        for (std::size_t position = 0; position < limit; ++position) {
+        for (std::size_t position = 0; position < positions; ++position) {
             sum += terms[position][by_position[position]];
         }
         return sum;
     }
-
-    using Window = std::array<unsigned char, limit>;  // the bytes at positions 1 to limit
 
     // Out of line: a first remainder of 1 is rare, and the first sum need
     // not keep anything for it.
@@ -273,51 +312,113 @@ struct SecondTable {
         return finish(weighted_sum(by_position.data(), second));
     }
 
-    [[nodiscard]] constexpr int result(const Pass &pass) const
+    [[nodiscard]] constexpr int result_in_order(const unsigned char *by_position) const
     {
-        const unsigned char *by_position = pass.mirror.data() + (limit - pass.length);
         const unsigned sum = weighted_sum(by_position, first);
         if (sum % static_cast<unsigned>(finish.divisor) != 1) {
             return finish(sum);
         }
         Window window;
-        std::memcpy(window.data(), by_position, limit);
+        std::copy_n(by_position, positions, window.begin());
         return second_result(window);
+    }
+
+    struct Pass {
+        std::size_t length;                               // or limit + 1: too long
+        std::array<unsigned char, 2 * positions> mirror;  // the byte of index i at positions - 1 - i
+    };
+
+    template <std::size_t limit>
+    constexpr Pass pass(const char *text) const
+    {
+        static_assert(limit <= positions, "a text longer than the weight tables");
+        Pass pass;
+        // Read past the text's first character, never written: NULs.
+        for (std::size_t i = positions; i < 2 * positions; ++i) {
+            pass.mirror[i] = 0;
+        }
+        pass.length = scan<limit>(text, [&pass](std::size_t index, unsigned byte) {
+            pass.mirror[positions - 1 - index] = static_cast<unsigned char>(byte);
+        });
+        return pass;
+    }
+
+    [[nodiscard]] constexpr int result(const Pass &pass) const
+    {
+        return result_in_order(pass.mirror.data() + (positions - pass.length));
+    }
+
+    // The incremental form keeps the digits, at most one for each position,
+    // as the bytes that stand for them, and runs the same sums at the end.
+    struct State {
+        Window bytes{};
+    };
+
+    static constexpr unsigned value_of(unsigned byte) { return digit_or_none(byte); }
+
+    constexpr void add(State &state, std::uint64_t index, unsigned value) const
+    {
+        state.bytes[static_cast<std::size_t>(index)] = static_cast<unsigned char>('0' + value);
+    }
+
+    [[nodiscard]] constexpr int check_value(const State &state, std::uint64_t length, Mode) const
+    {
+        Window by_position{};
+        for (std::size_t index = 0; index < length; ++index) {
+            by_position[static_cast<std::size_t>(length) - 1 - index] = state.bytes[index];
+        }
+        return result_in_order(by_position.data());
     }
 };
 
-template <std::size_t limit>
-constexpr SecondTable<limit> second_table(std::string_view tag, const Weights<limit> &first,
-                                          const Weights<limit> &second, Finish finish)
+template <std::size_t positions>
+constexpr SecondTable<positions> second_table(const Weights<positions> &first, const Weights<positions> &second,
+                                              Finish finish)
 {
-    return {tag, position_terms(first), position_terms(second), finish};
+    return {position_terms(first), position_terms(second), finish};
 }
 
+// ---------------------------------------------------------------------------
 // Weights equal to the position from the right, 1 for the last character.
 //
 // One pass from the left: the running sum of the digit values, added up
 // after every character, counts each digit once for each character from its
 // own to the last, which is its position from the right.
-template <std::size_t limit_>
 struct RisingWeights {
     static constexpr Takes takes = Takes::text;
-    static constexpr std::size_t limit = limit_;
+    static constexpr std::uint64_t data_limit = any_length;
 
-    std::string_view tag;
     Finish finish;
 
+    template <std::size_t limit>
     constexpr NumberPass pass(const char *text) const
     {
         unsigned running = 0;
         unsigned sum = 0;
         const std::size_t length = scan<limit>(text, [&running, &sum](std::size_t, unsigned byte) {
-            running += digit_value(byte);
+            running += digit_value(static_cast<unsigned char>(byte));
             sum += running;
         });
         return {length, sum};
     }
 
     [[nodiscard]] constexpr int result(const NumberPass &pass) const { return finish(pass.value); }
+
+    struct State {
+        std::uint32_t running = 0;
+        std::uint32_t sum = 0;
+    };
+
+    static constexpr unsigned value_of(unsigned byte) { return digit_or_none(byte); }
+
+    constexpr void add(State &state, std::uint64_t, unsigned value) const
+    {
+        const auto divisor = static_cast<std::uint32_t>(finish.divisor);
+        state.running = add_reduced(state.running, value, divisor);
+        state.sum = add_reduced(state.sum, state.running, divisor);
+    }
+
+    [[nodiscard]] constexpr int check_value(const State &state, std::uint64_t, Mode) const { return finish(state.sum); }
 };
 
 // ---------------------------------------------------------------------------
@@ -331,30 +432,37 @@ struct RisingWeights {
 // step's entry is that offset plus the byte.
 struct DecimalRemainder {
     static constexpr Takes takes = Takes::mode;
-    static constexpr std::size_t limit = text_limit;
+    static constexpr std::uint64_t data_limit = any_length;
+    static constexpr std::size_t rows = 9;  // enough for divisors up to 9
 
-    std::string_view tag;
     int divisor;
-    // Whether the number is exactly the first `digits` characters: a text
+    // Whether the number is exactly the first `digits` characters: data
     // shorter than that is read with zero digits after it, characters
     // beyond it are not used. Otherwise the number is the whole text.
     bool fixed_digits;
     std::size_t digits;
-    static constexpr std::size_t rows = 9;       // enough for divisors up to 9
     std::array<std::uint16_t, 256 * rows> next;  // at 256r + byte: 256 times the next remainder
 
+    constexpr unsigned step(unsigned row, std::uint64_t index, unsigned byte) const
+    {
+        return !fixed_digits || index < digits ? next[row + byte] : row;
+    }
+
+    constexpr unsigned zeros_up_to_digits(unsigned row, std::uint64_t length) const
+    {
+        for (std::uint64_t missing = length; fixed_digits && missing < digits; ++missing) {
+            row = next[row + '0'];
+        }
+        return row;
+    }
+
+    template <std::size_t limit>
     constexpr NumberPass pass(const char *text) const
     {
         unsigned row = 0;
-        const std::size_t length = scan<limit>(text, [this, &row](std::size_t index, unsigned byte) {
-            if (!fixed_digits || index < digits) {
-                row = next[row + byte];
-            }
-        });
-        for (std::size_t missing = length; fixed_digits && missing < digits; ++missing) {
-            row = next[row + '0'];
-        }
-        return {length, row / 256};
+        const std::size_t length =
+            scan<limit>(text, [this, &row](std::size_t index, unsigned byte) { row = step(row, index, byte); });
+        return {length, zeros_up_to_digits(row, length) / 256};
     }
 
     [[nodiscard]] constexpr int result(const NumberPass &pass, Mode mode) const
@@ -362,13 +470,32 @@ struct DecimalRemainder {
         const auto remainder = static_cast<int>(pass.value);
         return mode == Mode::remainder ? remainder : divisor - remainder;
     }
+
+    struct State {
+        unsigned row = 0;
+    };
+
+    static constexpr unsigned value_of(unsigned byte) { return digit_or_none(byte); }
+
+    constexpr void add(State &state, std::uint64_t index, unsigned value) const
+    {
+        state.row = step(state.row, index, '0' + value);
+    }
+
+    [[nodiscard]] constexpr int check_value(const State &state, std::uint64_t length, Mode mode) const
+    {
+        return result({0, zeros_up_to_digits(state.row, length) / 256}, mode);
+    }
 };
 
 // The number the whole text writes, or (`digits` given) the number of
 // exactly its first `digits` characters.
-constexpr DecimalRemainder decimal_remainder(std::string_view tag, int divisor, std::size_t digits = 0)
+constexpr DecimalRemainder decimal_remainder(int divisor, std::size_t digits = 0)
 {
-    DecimalRemainder scheme{tag, divisor, digits != 0, digits, {}};
+    if (divisor < 2 || static_cast<std::size_t>(divisor) > DecimalRemainder::rows) {
+        remainder_table_holds_divisors_up_to_9();
+    }
+    DecimalRemainder scheme{divisor, digits != 0, digits, {}};
     for (std::size_t remainder = 0; remainder < static_cast<std::size_t>(divisor); ++remainder) {
         for (std::size_t byte = 0; byte < 256; ++byte) {
             const std::size_t next =
@@ -383,9 +510,9 @@ constexpr DecimalRemainder decimal_remainder(std::string_view tag, int divisor, 
 // A barcode symbology's check character over its own character set.
 //
 // One step a character: look it up and add its value; a character outside
-// the set adds so much that the sum alone tells. The data is then copied
-// into the output text, which is assembled in the call's own storage so
-// that the caller's buffer may overlap the input.
+// the set adds so much that the sum alone tells. The exports then copy the
+// data into the output text, which is assembled in the call's own storage
+// so that the caller's buffer may overlap the input.
 enum class CheckPlace : std::uint8_t {
     last,         // after the data
     before_last,  // in front of the data's last character (Codabar's stop character)
@@ -397,29 +524,25 @@ constexpr std::size_t check_index(CheckPlace place, std::size_t length)
     return place == CheckPlace::before_last && length >= 2 ? length - 2 : length - 1;
 }
 
-// Larger than any sum of members' values, so the sum alone tells whether a
-// character was outside the set.
-inline constexpr unsigned not_member = 0x400;
 using ValueTable = std::array<unsigned, 256>;
 
-template <std::size_t limit_>
 struct CharacterSet {
     static constexpr Takes takes = Takes::output;
-    static constexpr std::size_t limit = limit_;
-    static_assert(limit * 64 < not_member, "no sum of members' values reaches not_member");
+    static constexpr std::uint64_t data_limit = any_length;
 
-    std::string_view tag;
     std::string_view name;  // of the symbology, for messages
     std::string_view set;   // in the order of the characters' indices
     // The characters a check value stands for; the divisor is their number.
     std::string_view check_characters;
     CheckPlace place;
-    ValueTable values;  // the value of every byte; not_member outside the set
+    ValueTable values;  // the value of every byte; no_value outside the set
     Finish finish;      // from the sum to the index of the check character
 
     // The sum of the values of all characters.
+    template <std::size_t limit>
     constexpr NumberPass pass(const char *text) const
     {
+        static_assert(limit * Finish::largest_divisor < no_value, "a sum of members' values reaches no_value");
         unsigned sum = 0;
         const std::size_t length = scan<limit>(text, [this, &sum](std::size_t, unsigned byte) { sum += values[byte]; });
         return {length, sum};
@@ -429,11 +552,11 @@ struct CharacterSet {
     // when there is none.
     [[nodiscard]] constexpr std::size_t refused_at(const char *text, const NumberPass &pass) const
     {
-        if (pass.value < not_member) {
+        if (pass.value < no_value) {
             return 0;
         }
         std::size_t position = 1;
-        while (values[static_cast<unsigned char>(text[position - 1])] != not_member) {
+        while (values[static_cast<unsigned char>(text[position - 1])] != no_value) {
             ++position;
         }
         return position;
@@ -441,9 +564,10 @@ struct CharacterSet {
 
     // Assembles the output text and its NUL in `output`: the data with the
     // check character in its place. Returns its size in bytes.
-    constexpr std::size_t output_text(const char *text, const NumberPass &pass, std::array<char, 16> &output) const
+    template <std::size_t capacity>
+    constexpr std::size_t output_text(const char *text, const NumberPass &pass,
+                                      std::array<char, capacity> &output) const
     {
-        static_assert(limit + 2 <= sizeof output);
         const std::size_t n = pass.length;
         copy_bytes(output.data(), text, n);
         const char check = check_characters[static_cast<std::size_t>(finish(pass.value))];
@@ -453,8 +577,21 @@ struct CharacterSet {
         }
         output[at] = check;
         output[n + 1] = '\0';
-        return n + 2;
+        return output_size(n);
     }
+
+    struct State {
+        std::uint32_t sum = 0;
+    };
+
+    constexpr unsigned value_of(unsigned byte) const { return values[byte]; }
+
+    constexpr void add(State &state, std::uint64_t, unsigned value) const
+    {
+        state.sum = add_reduced(state.sum, value, static_cast<std::uint32_t>(finish.divisor));
+    }
+
+    [[nodiscard]] constexpr int check_value(const State &state, std::uint64_t, Mode) const { return finish(state.sum); }
 };
 
 // A value for each member of `set`, from its index.
@@ -462,11 +599,34 @@ template <typename ValueOfIndex>
 constexpr ValueTable value_table(std::string_view set, ValueOfIndex value_of_index)
 {
     ValueTable values{};
-    values.fill(not_member);
+    values.fill(no_value);
     for (std::size_t index = 0; index < set.size(); ++index) {
         values[static_cast<unsigned char>(set[index])] = static_cast<unsigned>(value_of_index(index));
     }
     return values;
+}
+
+// The character that stands for a check value: a digit, or a member of the
+// character set.
+template <typename Scheme>
+constexpr char check_character(const Scheme &scheme, int value)
+{
+    if constexpr (Scheme::takes == Takes::output) {
+        return scheme.check_characters[static_cast<std::size_t>(value)];
+    } else {
+        return static_cast<char>('0' + value);
+    }
+}
+
+// Where a scheme's complete code carries its check character.
+template <typename Scheme>
+constexpr CheckPlace place_of(const Scheme &scheme)
+{
+    if constexpr (Scheme::takes == Takes::output) {
+        return scheme.place;
+    } else {
+        return CheckPlace::last;
+    }
 }
 
 }  // namespace kelvorn

@@ -1,0 +1,266 @@
+// The one list of the schemes. Each is declared here once: its tag (the
+// export is named for it), its ordinal, what its export takes, the export's
+// length limit, the names it is also known by, a line that says what it
+// computes, a worked example, and its data from the family's file.
+// Everything else that lists the schemes derives from this file: the
+// exports are checked against it at compile time, the module-definition
+// file is generated from it, and the tool, the extended library, the tests,
+// the benchmarks and the fuzzer read it.
+//
+// Keep each entry's first three fields in the order tag, ordinal, takes: the
+// build reads the export list from them.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "barcode.hpp"
+#include "decimal_remainder.hpp"
+#include "modulus10.hpp"
+#include "modulus11.hpp"
+
+namespace kelvorn {
+
+inline constexpr std::string_view export_prefix = "check_digit_";
+
+// Data, the mode it needs, the check digit or character it gives, and the
+// complete code.
+struct Example {
+    std::string_view data;
+    std::string_view mode;
+    char check;
+    std::string_view code;
+};
+
+template <typename Scheme>
+struct Entry {
+    std::string_view tag;
+    int ordinal;
+    Takes takes;
+    std::size_t export_limit;
+    std::array<std::string_view, 4> aliases;  // the unused ones empty
+    std::string_view description;
+    Example example;
+    const Scheme &data;
+
+    // Whether `name` is the export's name: the prefix and the tag.
+    [[nodiscard]] constexpr bool exported_as(std::string_view name) const
+    {
+        return name.size() == export_prefix.size() + tag.size() &&
+               name.substr(0, export_prefix.size()) == export_prefix && name.substr(export_prefix.size()) == tag;
+    }
+};
+
+template <typename Scheme>
+Entry(std::string_view, int, Takes, std::size_t, std::array<std::string_view, 4>, std::string_view, Example,
+      const Scheme &) -> Entry<Scheme>;
+
+namespace schemes {
+
+inline constexpr Entry mod7{
+    .tag = "7CHK",
+    .ordinal = 1,
+    .takes = Takes::mode,
+    .export_limit = 12,
+    .aliases = {"mod7"},
+    .description = R"(the number the digits write, mod 7 ("dr"), or 7 minus that ("sr"))",
+    .example = {"12345", "sr", '3', "123453"},
+    .data = data::mod7,
+};
+
+inline constexpr Entry mod7_first11{
+    .tag = "7CHKtavex",
+    .ordinal = 2,
+    .takes = Takes::mode,
+    .export_limit = 12,
+    .aliases = {"mod7-11"},
+    .description = "as 7CHK over exactly the first 11 digits; shorter data is read with zeros after it",
+    .example = {"1234567890", "dr", '2', "12345678902"},
+    .data = data::mod7_first11,
+};
+
+inline constexpr Entry mod9{
+    .tag = "9CHK",
+    .ordinal = 3,
+    .takes = Takes::mode,
+    .export_limit = 12,
+    .aliases = {"mod9"},
+    .description = R"(the number the digits write, mod 9 ("dr"), or 9 minus that ("sr"))",
+    .example = {"12345", "dr", '6', "123456"},
+    .data = data::mod9,
+};
+
+inline constexpr Entry luhn{
+    .tag = "Loons",
+    .ordinal = 4,
+    .takes = Takes::text,
+    .export_limit = 12,
+    .aliases = {"luhn", "mod10"},
+    .description =
+        "Luhn: weights 2-1 from the right, a two-digit product replaced by its digit sum, the sum "
+        "completed to a multiple of 10",
+    .example = {"7992739871", "", '3', "79927398713"},
+    .data = data::luhn,
+};
+
+inline constexpr Entry mod10_weights21{
+    .tag = "M10W21",
+    .ordinal = 5,
+    .takes = Takes::text,
+    .export_limit = 12,
+    .aliases = {"mod10-21"},
+    .description = "weights 2-1 from the right, products added whole, the sum completed to a multiple of 10",
+    .example = {"7992739871", "", '5', "79927398715"},
+    .data = data::mod10_weights21,
+};
+
+inline constexpr Entry mod10_weights31{
+    .tag = "M10W31",
+    .ordinal = 6,
+    .takes = Takes::text,
+    .export_limit = 12,
+    .aliases = {"ean", "upc", "gtin", "mod10-31"},
+    .description = "EAN/UPC/GTIN: weights 3-1 from the right, the sum completed to a multiple of 10",
+    .example = {"400638133393", "", '1', "4006381333931"},
+    .data = data::mod10_weights31,
+};
+
+inline constexpr Entry mod11_weights2to7{
+    .tag = "M11W2_7",
+    .ordinal = 7,
+    .takes = Takes::text,
+    .export_limit = 12,
+    .aliases = {"mod11", "mod11-2-7"},
+    .description =
+        "weights 2 to 7 repeating from the right, the sum completed to a multiple of 11; 0 where that "
+        "would be 10",
+    .example = {"123456789", "", '2', "1234567892"},
+    .data = data::mod11_weights2to7,
+};
+
+inline constexpr Entry mod11_weights_rising{
+    .tag = "M11W1_0",
+    .ordinal = 8,
+    .takes = Takes::text,
+    .export_limit = 12,
+    .aliases = {"mod11-rising"},
+    .description =
+        "weight = position from the right, the sum completed to a multiple of 11; 0 where that would "
+        "be 10",
+    .example = {"12345678901", "", '8', "123456789018"},
+    .data = data::mod11_weights_rising,
+};
+
+inline constexpr Entry wm11{
+    .tag = "WM11",
+    .ordinal = 9,
+    .takes = Takes::text,
+    .export_limit = 11,
+    .aliases = {"mod11-two-tables"},
+    .description =
+        "modulus 11 over at most 11 digits with a weight table; a remainder of 1 is answered by a "
+        "second table",
+    .example = {"11111111", "", '3', "111111113"},
+    .data = data::wm11,
+};
+
+inline constexpr Entry weights12{
+    .tag = "W12",
+    .ordinal = 10,
+    .takes = Takes::text,
+    .export_limit = 12,
+    .aliases = {"mod10-12"},
+    .description =
+        "weights 1-2 from the right, a two-digit product replaced by its digit sum, the sum mod 10 "
+        "itself",
+    .example = {"7992739871", "", '6', "79927398716"},
+    .data = data::weights12,
+};
+
+inline constexpr Entry codabar{
+    .tag = "M16",
+    .ordinal = 11,
+    .takes = Takes::output,
+    .export_limit = 11,
+    .aliases = {"codabar"},
+    .description =
+        "Codabar: the values summed, start and stop included, completed to a multiple of 16; the "
+        "check character goes in front of the last character",
+    .example = {"A1234B", "", '5', "A12345B"},
+    .data = data::codabar,
+};
+
+inline constexpr Entry code39{
+    .tag = "M43",
+    .ordinal = 12,
+    .takes = Takes::output,
+    .export_limit = 11,
+    .aliases = {"code39"},
+    .description =
+        "Code 39: the values summed mod 43 give the check character, after the data (no start or "
+        "stop character)",
+    .example = {"CODE39", "", 'W', "CODE39W"},
+    .data = data::code39,
+};
+
+}  // namespace schemes
+
+// The schemes in the order of their ordinals.
+inline constexpr std::tuple registry{
+    &schemes::mod7,
+    &schemes::mod7_first11,
+    &schemes::mod9,
+    &schemes::luhn,
+    &schemes::mod10_weights21,
+    &schemes::mod10_weights31,
+    &schemes::mod11_weights2to7,
+    &schemes::mod11_weights_rising,
+    &schemes::wm11,
+    &schemes::weights12,
+    &schemes::codabar,
+    &schemes::code39,
+};
+
+inline constexpr std::size_t scheme_count = std::tuple_size_v<decltype(registry)>;
+
+// Calls `visit(entry)` with the entry at `index` (its ordinal - 1), which
+// must be below scheme_count.
+template <typename Visit>
+constexpr decltype(auto) with_entry(std::size_t index, Visit &&visit)
+{
+    return [&]<std::size_t... at>(std::index_sequence<at...>)->decltype(auto)
+    {
+        using Result = decltype(visit(*std::get<0>(registry)));
+        if constexpr (std::is_void_v<Result>) {
+            static_cast<void>(((index == at ? (visit(*std::get<at>(registry)), true) : false) || ...));
+        } else {
+            Result result{};
+            static_cast<void>(((index == at ? (result = visit(*std::get<at>(registry)), true) : false) || ...));
+            return result;
+        }
+    }
+    (std::make_index_sequence<scheme_count>{});
+}
+
+// Each entry stands at its ordinal, and its export takes what its engine
+// does.
+static_assert(
+    [] {
+        bool in_order = true;
+        int expected = 1;
+        std::apply(
+            [&](const auto *...entry) {
+                ((in_order = in_order && entry->ordinal == expected++ &&
+                             entry->takes == std::remove_cvref_t<decltype(entry->data)>::takes),
+                 ...);
+            },
+            registry);
+        return in_order;
+    }(),
+    "registry entries out of ordinal order, or an entry's takes differs from its engine's");
+
+}  // namespace kelvorn
