@@ -101,22 +101,24 @@ constexpr bool is_digit(unsigned char byte) { return byte >= '0' && byte <= '9';
 // Mode text: exactly "dr" or "sr", byte for byte.
 enum class Mode : std::uint8_t { remainder, complement };
 
-constexpr std::optional<Mode> parse_mode(std::string_view mode)
+// For a NUL-terminated mode text. Each byte is looked at only after the one
+// before it matched, so nothing past the NUL is read.
+constexpr std::optional<Mode> read_mode(const char *mode)
 {
-    if (mode.size() != 2 || (mode[0] != 'd' && mode[0] != 's') || mode[1] != 'r') {
+    if ((mode[0] != 'd' && mode[0] != 's') || mode[1] != 'r' || mode[2] != '\0') {
         return std::nullopt;
     }
     return mode[0] == 'd' ? Mode::remainder : Mode::complement;
 }
 
-// The same comparison for a NUL-terminated mode text. Each byte is looked at
-// only after the one before it matched, so nothing past the NUL is read.
-constexpr std::optional<Mode> read_mode(const char *mode)
+// The same comparison for a mode text of known length.
+constexpr std::optional<Mode> parse_mode(std::string_view mode)
 {
-    if ((mode[0] != 'd' && mode[0] != 's') || mode[1] != 'r') {
+    if (mode.size() != 2) {
         return std::nullopt;
     }
-    return parse_mode({mode, mode[2] == '\0' ? 2U : 3U});
+    const std::array<char, 3> text = {mode[0], mode[1], '\0'};
+    return read_mode(text.data());
 }
 
 // Copies `size` bytes, at most 16, reading and writing nothing outside the

@@ -64,9 +64,10 @@ struct Finish {
     int divisor;
     std::array<std::uint8_t, largest_divisor> by_remainder;
 
-    constexpr int operator()(std::uint64_t sum) const
+    // A 32-bit sum: on i686 a 64-bit remainder would be a library call.
+    constexpr int operator()(std::uint32_t sum) const
     {
-        const auto remainder = static_cast<std::size_t>(sum % static_cast<unsigned>(divisor));
+        const std::uint32_t remainder = sum % static_cast<std::uint32_t>(divisor);
         return kind == Kind::remainder ? static_cast<int>(remainder) : by_remainder[remainder];
     }
 };
@@ -237,7 +238,7 @@ struct WeightsFromRight {
                    (fold == Fold::digit_sum ? std::int64_t{weight.large} * state.large[index] : 0);
         }
         const std::int64_t divisor = finish.divisor;
-        return finish(static_cast<std::uint64_t>((sum % divisor + divisor) % divisor));
+        return finish(static_cast<std::uint32_t>((sum % divisor + divisor) % divisor));
     }
 };
 
