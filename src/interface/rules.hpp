@@ -66,13 +66,13 @@ enum class Reading : std::uint8_t {
 };
 
 // Length rule of the exports, learnt in the same pass that evaluates the
-// text: `step(index, byte)` sees each byte before the NUL, and no more than
+// text: `each(index, byte)` sees each byte before the NUL, and no more than
 // limit + 1 bytes are read, so a text with no NUL within reach is refused
 // instead of being followed past its end. Returns the length, or limit + 1
 // for any text longer than the limit. The limit is a constant, so the
 // compiler can unroll the pass and give each index its own code.
-template <std::size_t limit, typename Step>
-constexpr std::size_t scan(const char *text, Step &&step)
+template <std::size_t limit, typename Each>
+constexpr std::size_t scan(const char *text, Each &&each)
 {
 #pragma GCC unroll 16
     for (std::size_t index = 0; index < limit; ++index) {
@@ -80,7 +80,7 @@ constexpr std::size_t scan(const char *text, Step &&step)
         if (byte == 0) {
             return index;
         }
-        step(index, byte);
+        each(index, byte);
     }
     return text[limit] == '\0' ? limit : limit + 1;
 }
