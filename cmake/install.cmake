@@ -3,7 +3,8 @@
 #   Linux:   lib/libkelvorn.so.1.1.2 with its soname links, bin/kelvorn
 #   Windows: bin/kelvorn.dll, bin/kelvorn.exe, lib/kelvorn.def,
 #            lib/libkelvorn.dll.a (MinGW), lib/kelvorn.lib (Microsoft's linker)
-#   both:    lib/cmake/kelvorn/ (find_package), lib/pkgconfig/kelvorn.pc
+#   both:    lib/cmake/kelvorn/ (find_package), lib/pkgconfig/kelvorn.pc,
+#            share/doc/kelvorn/README.md and LICENSE
 include(CMakePackageConfigHelpers)
 
 set(package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/kelvorn)
@@ -40,9 +41,23 @@ string(REGEX REPLACE "/$" "" pc_to_prefix "${pc_to_prefix}")
 configure_file(cmake/kelvorn.pc.in kelvorn.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/kelvorn.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
-install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# kelvorn-1.1.2.0-win32.zip, kelvorn-1.1.2.0-win64.zip, and a tarball for Linux.
+# kelvorn-1.1.2.0-win32.zip, kelvorn-1.1.2.0-win64.zip; for Linux a tarball,
+# kelvorn_1.1.2.0_amd64.deb and kelvorn-1.1.2.0-linux-x86_64-debug.tar.gz.
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)
+set(CPACK_PACKAGE_VENDOR "kelvorn contributors")
+set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
+# Each package is written again with its entries in name order, the commit's
+# time, plain owners and modes, and a SHA256SUMS of its files (a .deb has
+# its own md5sums instead).
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(CPACK_KELVORN_PYTHON ${Python3_EXECUTABLE})
+set(CPACK_KELVORN_NORMALIZE ${PROJECT_SOURCE_DIR}/cmake/reproducible_archive.py)
+set(CPACK_KELVORN_SOURCE_DATE_EPOCH ${KELVORN_SOURCE_DATE_EPOCH})
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/reproducible_package.cmake)
+
 if(WIN32)
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     set(CPACK_SYSTEM_NAME win64)
@@ -52,20 +67,46 @@ if(WIN32)
   set(CPACK_GENERATOR ZIP)
 else()
   set(CPACK_SYSTEM_NAME linux-${CMAKE_SYSTEM_PROCESSOR})
-  set(CPACK_GENERATOR TGZ)
+  set(CPACK_GENERATOR TGZ DEB)
+
+  # One Debian package: the library, what building against it needs, and the
+  # tool, under /usr. Section libs, since what other packages would depend on
+  # it for is the shared library; the header, CMake and pkg-config files come
+  # along, there being no separate -dev package.
+  find_program(KELVORN_DPKG dpkg REQUIRED)
+  execute_process(COMMAND ${KELVORN_DPKG} --print-architecture
+    OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  set(CPACK_DEBIAN_PACKAGE_NAME kelvorn)
+  set(CPACK_DEBIAN_FILE_NAME kelvorn_${PROJECT_VERSION}_${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}.deb)
+  set(KELVORN_DEB_FILE_NAME ${CPACK_DEBIAN_FILE_NAME})
+  set(CPACK_PACKAGE_CONTACT "kelvorn contributors")
+  set(CPACK_DEBIAN_PACKAGE_SECTION libs)
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "check digits and check characters under twelve schemes")
+  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [[kelvorn computes check digits and check characters under twelve named
+schemes: decimal remainders modulo 7 and 9, the Luhn scheme and other
+modulus 10 and modulus 11 weightings, and the Codabar (modulus 16) and
+Code 39 (modulus 43) check characters.
+
+This package holds the shared library libkelvorn.so.1 with its C header,
+its CMake package and its pkg-config file, and the command-line tool
+kelvorn, which computes and verifies check digits from a shell.]])
+  # Depends worked out by dpkg-shlibdeps from what the files link; a shlibs
+  # file for packages built against this one, and ldconfig run on install.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+  set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+  set(CPACK_KELVORN_DOCDIR ${CMAKE_INSTALL_DOCDIR})
+
+  # The programs and shared libraries in the Linux packages are stripped,
+  # their debug information kept in an archive of its own.
+  set(CPACK_KELVORN_OBJCOPY ${CMAKE_OBJCOPY})
+  set(CPACK_KELVORN_READELF ${CMAKE_READELF})
+  set(CPACK_KELVORN_DEBUG_NAME kelvorn-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME}-debug)
+  set(KELVORN_DEBUG_FILE_NAME ${CPACK_KELVORN_DEBUG_NAME}.tar.gz)
+  set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/split_debug_info.cmake
+                              ${PROJECT_SOURCE_DIR}/cmake/debian_copyright.cmake)
 endif()
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_FILE_NAME kelvorn-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME})
 # CPack reuses CPACK_PACKAGE_FILE_NAME for its source package; keep ours.
 set(KELVORN_PACKAGE_FILE_NAME ${CPACK_PACKAGE_FILE_NAME})
-set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)
-set(CPACK_PACKAGE_VENDOR "kelvorn contributors")
-set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
-# Each package is written again with its entries in name order, the commit's
-# time, plain owners and modes, and a SHA256SUMS of its files.
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
-set(CPACK_KELVORN_PYTHON ${Python3_EXECUTABLE})
-set(CPACK_KELVORN_NORMALIZE ${PROJECT_SOURCE_DIR}/cmake/reproducible_archive.py)
-set(CPACK_KELVORN_SOURCE_DATE_EPOCH ${KELVORN_SOURCE_DATE_EPOCH})
-set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/reproducible_package.cmake)
 include(CPack)

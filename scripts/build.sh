@@ -15,7 +15,10 @@ echo "Linux library:        $(pwd)/build/native/lib/libkelvorn.so"
 echo "Linux tool:           $(pwd)/build/native/bin/kelvorn"
 echo "32-bit Windows DLL:   $(pwd)/build/win32/bin/kelvorn.dll (import library build/win32/lib/libkelvorn.dll.a, tool kelvorn.exe beside it)"
 echo "64-bit Windows DLL:   $(pwd)/build/win64/bin/kelvorn.dll (import library build/win64/lib/libkelvorn.dll.a, tool kelvorn.exe beside it)"
-echo "Packages:             $(ls "$(pwd)"/build/*/package/kelvorn-*.* | tr '\n' ' ')"
+packages=$(pwd)/build/native/package
+echo "Linux packages:       $(ls "$packages"/kelvorn-*.tar.gz "$packages"/kelvorn_*.deb | grep -v -- '-debug\.' | tr '\n' ' ')"
+echo "Linux debug files:    $(ls "$packages"/kelvorn-*-debug.tar.gz) (for the packages' stripped library and tool)"
+echo "Windows packages:     $(ls "$(pwd)"/build/win*/package/kelvorn-*.zip | tr '\n' ' ')"
 echo
 echo "The command-line tool:"
 tool=build/native/bin/kelvorn
@@ -28,6 +31,9 @@ echo "A sample call, through Python's ctypes against the Linux library:"
 python3 - build/native/lib/libkelvorn.so <<'PY'
 import ctypes, sys
 kelvorn = ctypes.CDLL(sys.argv[1])
+for function, arguments in [(kelvorn.check_digit_Loons, 1), (kelvorn.check_digit_7CHK, 2), (kelvorn.check_digit_M16, 2)]:
+    function.argtypes = [ctypes.c_char_p] * arguments
+    function.restype = ctypes.c_int32
 print('  check_digit_Loons("7992739871") =', kelvorn.check_digit_Loons(b"7992739871"))
 print('  check_digit_7CHK("12345", "sr") =', kelvorn.check_digit_7CHK(b"12345", b"sr"))
 out = ctypes.create_string_buffer(13)

@@ -2,21 +2,32 @@
 # Installs the build into a scratch tree and builds a consumer against it
 # twice: through find_package and through pkg-config. Both, and the installed
 # tool, must run from the tree and print the expected lines.
-#   installed_tree.sh BUILD_DIR SOURCE_DIR VERSION                      (Linux)
+#   installed_tree.sh [--unpacked TREE] BUILD_DIR SOURCE_DIR VERSION              (Linux)
 #   installed_tree.sh BUILD_DIR SOURCE_DIR VERSION TOOLCHAIN CC RUNNER...  (Windows)
 # VERSION is the project's, as CMake has it (1.1.2.0).
+# With --unpacked, TREE is a tree laid out already (an unpacked package),
+# checked as it is instead of one installed from the build.
 # A Windows build's programs run through RUNNER (Wine); when it cannot run
 # them (exit 77) everything is still built and checked, and the test is
 # reported as skipped.
 set -eu
+tree=""
+if [ "$1" = --unpacked ]; then
+    tree=$2
+    shift 2
+fi
 build=$1
 source=$2
 version=$3
 shift 3
-tree=$build/installed-tree
-work=$build/consumer-build
+if [ -z "$tree" ]; then
+    tree=$build/installed-tree
+    rm -rf "$tree"
+    cmake --install "$build" --prefix "$tree" >/dev/null
+fi
+work=$tree-consumer
 expected=$source/examples/expected_output.txt
-rm -rf "$tree" "$work"
+rm -rf "$work"
 mkdir -p "$work"
 
 fail() { echo "installed_tree: $*" >&2; exit 1; }
@@ -45,7 +56,6 @@ run() {
     tr -d '\r' <"$work/output" >"$work/printed"
 }
 
-cmake --install "$build" --prefix "$tree" >/dev/null
 for file in include/kelvorn.h lib/pkgconfig/kelvorn.pc lib/cmake/kelvorn/kelvornConfig.cmake \
             lib/cmake/kelvorn/kelvornConfigVersion.cmake $files; do
     [ -f "$tree/$file" ] || fail "missing $file"

@@ -1,119 +1,264 @@
 #!/usr/bin/env python3
-"""Runs the host snippets of the README against the Linux library, taken from
-the README itself, so that it cannot drift from the library: C and Python as
-they stand, C# with Mono, Pascal with Free Pascal. A snippet that is a
-fragment gets only a frame around it (a main function); its declarations are
-its own. Each printing line's trailing comment is what it must print. The VBA
-snippet cannot run here: its declarations are checked against the header and
-its buffer against the input length + 2 rule.
+"""Builds and runs every fenced code block of the README as printed, against
+the build's libraries, so that the README cannot drift from the library.
 
-usage: check_snippets.py README HEADER LIBDIR SCRATCH
+Each block is a whole program in the language its tag names. It is written to
+a file untouched, nothing added or wrapped, and built and run as KINDS says.
+Each line of it that prints (its kind's `printing` pattern) ends with a
+comment that holds exactly the line it prints; the program must print those
+lines, in that order, and exit with 0.
+
+A block names what it needs in its own text: C and C++ include their headers,
+found in the build's include folder, and are linked against every library in
+the build's library folder (--as-needed keeps only those used); C# names its
+library in DllImport, Python in CDLL, Pascal in `external`, and they find it
+in the build's library folder, put on LD_LIBRARY_PATH as the README tells a
+reader to do. A new block in a known language needs nothing here.
+
+A function that a block declares for itself (C#'s `static extern`, Pascal's
+`external`, Python's `argtypes`, VBA's `Declare`) must be declared in a
+header with as many arguments. A Python block sets `argtypes` and `restype`
+for each of the headers' functions that it calls.
+
+VBA cannot run here: its declarations are checked as above and against the
+library named in `Lib`, its output buffers against the input length + 2
+rule, and each example call in a comment (' Debug.Print f("a")   -> 3) is
+made through the library.
+
+`console` and `text` blocks are sessions to type and listings to read, not
+programs, and are not run. A block with any other tag, or none, fails: a new
+language needs a row in KINDS. Indented blocks are not code samples here:
+the README keeps them for commands to type.
+
+usage: check_snippets.py README INCLUDE_DIR LIB_DIR SCRATCH
 """
+import ctypes
+import dataclasses
 import os
 import re
+import shutil
 import subprocess
 import sys
 
-readme, header, libdir, scratch = (os.path.abspath(path) for path in sys.argv[1:5])
-text = open(readme, encoding="utf-8").read()
-os.makedirs(scratch, exist_ok=True)
-env = dict(os.environ, LD_LIBRARY_PATH=libdir)
-failures = []
+
+@dataclasses.dataclass
+class Kind:
+    source: str  # the file the block is written to
+    build: list  # the command that builds ./program from it, if any
+    run: list  # the command that runs it
+    printing: str  # a line that prints
+    comment: str  # its trailing comment: the groups that match hold what it prints
+    declaration: str = ""  # a foreign function that the block declares: (name, parameters)
+    separator: str = ","  # what separates those parameters
 
 
-def snippet(language):
-    blocks = re.findall(rf"^```{language}\n(.*?)^```$", text, re.M | re.S)
-    if len(blocks) != 1:
-        sys.exit(f"README: {len(blocks)} {language} snippets, expected 1")
-    return blocks[0]
+@dataclasses.dataclass
+class Block:
+    tag: str
+    line: int  # of the opening fence, counting from 1
+    code: str
 
 
-def expected_output(code, printing, comment):
+C_COMMENT = r"(?:/\*(.*?)\*/|//(.*))\s*$"
+
+
+def kinds(include_dir, lib_dir):
+    """How each language is built and run, by tag."""
+    libraries = sorted(re.fullmatch(r"lib(.+)\.so", name).group(1)
+                       for name in os.listdir(lib_dir) if re.fullmatch(r"lib.+\.so", name))
+    link = ["-L", lib_dir, "-Wl,--as-needed"] + [f"-l{library}" for library in libraries]
+    warnings = ["-Wall", "-Wextra", "-Werror"]
+    c = Kind("snippet.c", ["cc", "-std=c11", "-pedantic-errors", *warnings, "-I", include_dir, "snippet.c",
+                           "-o", "program", *link], ["./program"],
+             r"\b(printf|puts|fputs|putchar)\s*\(", C_COMMENT)
+    cpp = Kind("snippet.cpp", ["c++", "-std=c++20", "-pedantic-errors", *warnings, "-I", include_dir, "snippet.cpp",
+                               "-o", "program", *link], ["./program"],
+               r"\b(cout|printf|puts|print|println)\b", C_COMMENT)
+    csharp = Kind("snippet.cs", ["mcs", "-nologo", "-warnaserror+", "-out:program.exe", "snippet.cs"],
+                  ["mono", "program.exe"], r"\bConsole\.Write", r"//(.*)$",
+                  r"\bstatic\s+extern\s+[\w.]+\s+(\w+)\s*\(([^)]*)\)")
+    python = Kind("snippet.py", [], [sys.executable, "snippet.py"], r"\bprint\(", r"#(.*)$",
+                  r"\.(\w+)\.argtypes\s*=\s*\[([^\]]*)\]")
+    pascal = Kind("snippet.pas", ["fpc", "-v0", f"-Fl{lib_dir}", "-oprogram", "snippet.pas"], ["./program"],
+                  r"\bWriteLn?\s*\(", r"(?:\{(.*)\}|//(.*))\s*$",
+                  r"\b(?:function|procedure)\s+(\w+)\s*\(([^)]*)\)[^\n]*\bexternal\b", r"[,;]")
+    return {"c": c, "cpp": cpp, "c++": cpp, "csharp": csharp, "cs": csharp, "python": python, "pascal": pascal}
+
+
+NOT_PROGRAMS = {"console", "text"}
+
+
+def fenced_blocks(text):
+    """Every fenced block, with its content as a reader copies it."""
+    blocks, lines = [], text.splitlines(keepends=True)
+    number = 0
+    while number < len(lines):
+        opening = re.match(r"( {0,3})(`{3,}|~{3,})\s*([^\s`]*)", lines[number])
+        number += 1
+        if not opening:
+            continue
+        indent, fence, tag = len(opening.group(1)), opening.group(2), opening.group(3)
+        start, content = number, []
+        while number < len(lines) and not re.match(rf" {{0,3}}{fence[0]}{{{len(fence)},}}\s*$", lines[number]):
+            content.append(re.sub(rf"^ {{0,{indent}}}", "", lines[number]))
+            number += 1
+        if number == len(lines):
+            sys.exit(f"README line {start}: the block is never closed")
+        number += 1
+        blocks.append(Block(tag.lower(), start, "".join(content)))
+    return blocks
+
+
+def header_functions(include_dir):
+    """The C functions the headers declare, with how many arguments each takes."""
+    functions = {}
+    for folder, _, names in os.walk(include_dir):
+        for name in names:
+            if name.endswith(".h"):
+                text = open(os.path.join(folder, name), encoding="utf-8").read()
+                for function, parameters in re.findall(r"^\s*[A-Za-z_][\w\s*]*?\b(\w+)\s*\(([^)]*)\)\s*;", text, re.M):
+                    functions[function] = count(parameters, ",")
+    return functions
+
+
+def count(parameters, separator):
+    parts = [part for part in re.split(separator, parameters) if part.strip()]
+    return 0 if parts == ["void"] else len(parts)
+
+
+def expected_output(code, kind):
     """The trailing comments of the lines that print, in order."""
-    return [re.search(comment, line).group(1).strip()
-            for line in code.splitlines() if re.search(printing, line) and re.search(comment, line)]
+    expected = []
+    for line in code.splitlines():
+        comment = re.search(kind.comment, line)
+        if comment and re.search(kind.printing, line):
+            expected.append(next(group for group in comment.groups() if group is not None).strip())
+    return expected
 
 
-def run(name, command, expected, **kwargs):
-    result = subprocess.run(command, capture_output=True, text=True, env=env, cwd=scratch, **kwargs)
-    printed = result.stdout.splitlines()
-    if result.returncode != 0 or printed != expected:
-        failures.append(f"{name}: printed {printed}, status {result.returncode}, expected {expected}\n"
-                        f"{result.stderr.strip()}")
-    else:
-        print(f"{name}: {printed}")
+class Checker:
+    def __init__(self, include_dir, lib_dir, scratch):
+        self.lib_dir, self.scratch = lib_dir, scratch
+        self.kinds = kinds(include_dir, lib_dir)
+        self.functions = header_functions(include_dir)
+        if not self.functions:
+            sys.exit(f"{include_dir}: no function declarations found")
+        path = os.environ.get("LD_LIBRARY_PATH")
+        self.env = dict(os.environ, LD_LIBRARY_PATH=lib_dir + (f":{path}" if path else ""))
+        self.failures = []
+
+    def fail(self, block, message):
+        self.failures.append(f"README line {block.line} ({block.tag or 'no tag'}): {message}")
+
+    def check_declared(self, block, declared):
+        for function, arity in declared:
+            if self.functions.get(function) != arity:
+                self.fail(block, f"declares {function} with {arity} arguments; the headers: "
+                                 f"{self.functions.get(function, 'no such function')}")
+
+    def check(self, block):
+        if block.tag in NOT_PROGRAMS:
+            print(f"README line {block.line}: {block.tag}, not run")
+        elif block.tag == "vba":
+            self.check_vba(block)
+        elif block.tag in self.kinds:
+            self.build_and_run(block, self.kinds[block.tag])
+        else:
+            self.fail(block, "no way to build and run this language; say in KINDS how")
+
+    def build_and_run(self, block, kind):
+        if kind.declaration:
+            self.check_declared(block, [(function, count(parameters, kind.separator))
+                                        for function, parameters in re.findall(kind.declaration, block.code)])
+        if kind.source.endswith(".py"):
+            for function in sorted(set(re.findall(r"\.(\w+)\(", block.code)) & self.functions.keys()):
+                for attribute in "argtypes", "restype":
+                    if not re.search(rf"\.{function}\.{attribute}\s*=", block.code):
+                        self.fail(block, f"calls {function} without setting its {attribute}")
+        folder = os.path.join(self.scratch, f"line{block.line}-{block.tag}")
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+        with open(os.path.join(folder, kind.source), "w", encoding="utf-8") as source:
+            source.write(block.code)
+        if kind.build:
+            built = subprocess.run(kind.build, capture_output=True, text=True, env=self.env, cwd=folder, timeout=300)
+            if built.returncode != 0:
+                self.fail(block, f"does not build: {' '.join(kind.build)}\n{built.stdout}{built.stderr}")
+                return
+        expected = expected_output(block.code, kind)
+        ran = subprocess.run(kind.run, capture_output=True, text=True, env=self.env, cwd=folder, timeout=300)
+        printed = ran.stdout.splitlines()
+        if ran.returncode != 0 or printed != expected:
+            self.fail(block, f"printed {printed} with status {ran.returncode}; it says {expected}\n"
+                             f"{ran.stderr.strip()}")
+        else:
+            print(f"README line {block.line}: {block.tag} printed {printed}")
+
+    def export(self, library, function):
+        """The function from the build's Linux library for a Windows DLL name, or None."""
+        path = os.path.join(self.lib_dir, f"lib{os.path.splitext(library)[0]}.so")
+        try:
+            return getattr(ctypes.CDLL(path), function)
+        except (OSError, AttributeError):
+            return None
+
+    def check_vba(self, block):
+        code = block.code
+        declarations = re.findall(
+            r'^(?:Private |Public )?Declare (PtrSafe )?Function (\w+) Lib "([^"]+)" \(([^)]*)\) As (\w+)', code, re.M)
+        if len(declarations) != len(re.findall(r"\bDeclare\b", code)):
+            self.fail(block, "a declaration is not of the form 'Declare [PtrSafe] Function f Lib \"x.dll\" (...) As T'")
+        self.check_declared(block, [(function, count(parameters, ",")) for _, function, _, parameters, _ in declarations])
+        for _, function, _, _, result in declarations:
+            if result != "Long":
+                self.fail(block, f"{function} returns {result}, not Long, the 32-bit result")
+        # 64-bit Office needs PtrSafe, which older Office does not know.
+        branches = re.search(r"^#If VBA7 Then\n(.*?)^#Else\n(.*?)^#End If", code, re.S | re.M)
+        if declarations and not branches:
+            self.fail(block, "declarations without #If VBA7 Then ... #Else ... #End If")
+        if branches:
+            for text, safe in (branches.group(1), "PtrSafe "), (branches.group(2), ""):
+                for line in text.strip().splitlines():
+                    if not re.match(rf"(?:Private |Public )?Declare {safe}Function ", line):
+                        self.fail(block, f"in the {'VBA7' if safe else 'other'} branch: {line}")
+            if re.sub(r"PtrSafe ", "", branches.group(1)) != branches.group(2):
+                self.fail(block, "the two branches declare different functions")
+        for size in re.findall(r"String\$\((.*?), vbNullChar\)", code):
+            if not re.fullmatch(r"Len\(\w+\) \+ 2", size):
+                self.fail(block, f"an output buffer of {size}, not input length + 2")
+
+        # The example calls, through the library each function is declared from.
+        exports = {}
+        for _, function, library, _, _ in declarations:
+            exports[function] = self.export(library, function)
+            if exports[function] is None:
+                self.fail(block, f"{library} has no {function}")
+        examples = re.findall(r"^'\s*Debug\.Print (\w+)\((.*)\)\s*->\s*(.*?)\s*$", code, re.M)
+        for function, arguments, result in examples:
+            texts = re.findall(r'"([^"]*)"', arguments)
+            if not exports.get(function) or ", ".join(f'"{text}"' for text in texts) != arguments:
+                self.fail(block, f"cannot make the example call {function}({arguments})")
+                continue
+            export = exports[function]
+            export.restype = ctypes.c_int32
+            export.argtypes = [ctypes.c_char_p] * len(texts)
+            answer = export(*(text.encode() for text in texts))
+            if str(answer) != result:
+                self.fail(block, f"{function}({arguments}) gives {answer}; the comment says {result}")
+        print(f"README line {block.line}: vba, {len(declarations)} declarations and {len(examples)} example calls")
 
 
-def compile_or_fail(name, command):
-    result = subprocess.run(command, capture_output=True, text=True, env=env, cwd=scratch)
-    if result.returncode != 0:
-        failures.append(f"{name}: does not compile\n{result.stdout}{result.stderr}")
-    return result.returncode == 0
+def main(readme, include_dir, lib_dir, scratch):
+    checker = Checker(include_dir, lib_dir, scratch)
+    blocks = fenced_blocks(open(readme, encoding="utf-8").read())
+    if not blocks:
+        sys.exit(f"{readme}: no code blocks")
+    for block in blocks:
+        checker.check(block)
+    for failure in checker.failures:
+        print("FAIL:", failure)
+    return 1 if checker.failures else 0
 
 
-# The header's functions and how many arguments each takes.
-functions = {name: len(params.split(","))
-             for name, params in re.findall(r"int32_t KELVORN_CALL (check_digit_\w+)\(([^)]*)\);", open(header).read())}
-if len(functions) != 12:
-    sys.exit(f"{header}: {len(functions)} functions found, expected 12")
-
-
-def check_declarations(name, declared):
-    for function, arity in declared:
-        if functions.get(function) != arity:
-            failures.append(f"{name}: declares {function} with {arity} arguments; the header: {functions.get(function)}")
-
-
-# C: the includes, then the rest as the body of main.
-c = snippet("c")
-includes = "".join(line + "\n" for line in c.splitlines() if line.startswith("#include"))
-body = "".join(line + "\n" for line in c.splitlines() if not line.startswith("#include"))
-open(os.path.join(scratch, "snippet.c"), "w").write(f"{includes}\nint main(void)\n{{\n{body}return 0;\n}}\n")
-if compile_or_fail("C", ["cc", "-I", os.path.dirname(header), "snippet.c", "-L", libdir, "-lkelvorn", "-o", "c_snippet"]):
-    run("C", ["./c_snippet"], expected_output(c, r"printf|puts", r"/\*(.*)\*/"))
-
-# Python, as it stands, with the library where the README says to put it.
-python = snippet("python")
-open(os.path.join(scratch, "snippet.py"), "w").write(python)
-run("Python", [sys.executable, "snippet.py"], expected_output(python, r"print\(", r"#(.*)$"))
-
-# C#: the class as it stands; the statements after it in a Main.
-csharp = snippet("csharp")
-end_of_class = csharp.index("\n}\n") + 3
-declarations, statements = csharp[:end_of_class], csharp[end_of_class:]
-check_declarations("C#", [(f, len(p.split(","))) for f, p in
-                          re.findall(r"static extern int (check_digit_\w+)\(([^)]*)\);", declarations)])
-open(os.path.join(scratch, "snippet.cs"), "w").write(
-    f"{declarations}\nstatic class Program\n{{\n    static void Main()\n    {{\n{statements}    }}\n}}\n")
-if compile_or_fail("C#", ["mcs", "-nologo", "-out:cs_snippet.exe", "snippet.cs"]):
-    run("C#", ["mono", "cs_snippet.exe"], expected_output(statements, r"Console\.Write", r"//(.*)$"))
-
-# Pascal, a whole program; 'kelvorn.dll' is found as libkelvorn.dll.so.
-pascal = snippet("pascal")
-check_declarations("Pascal", [(f, len(re.split(r"[,;]", p))) for f, p in
-                              re.findall(r"function (check_digit_\w+)\(([^)]*)\)", pascal)])
-link = os.path.join(scratch, "libkelvorn.dll.so")
-if not os.path.lexists(link):
-    os.symlink(os.path.join(os.path.abspath(libdir), "libkelvorn.so"), link)
-open(os.path.join(scratch, "snippet.pas"), "w").write(pascal)
-# -k-lc: a Free Pascal program on Linux that loads a C library must link libc
-# itself, or the C library's loader trips over it at exit.
-if compile_or_fail("Pascal", ["fpc", "-v0", f"-Fl{scratch}", "-k-lc", "-opas_snippet", "snippet.pas"]):
-    run("Pascal", ["./pas_snippet"], expected_output(pascal, r"WriteLn", r"\{(.*)\}"))
-
-# VBA: both sets of declarations name the header's functions with their
-# arguments, and the output buffer holds input length + 2 bytes.
-vba = snippet("vba")
-vba7, plain = re.search(r"#If VBA7 Then\n(.*?)#Else\n(.*?)#End If", vba, re.S).groups()
-for name, block, prefix in [("VBA7", vba7, "Declare PtrSafe Function"), ("VBA", plain, "Declare Function")]:
-    declared = re.findall(rf"Private {prefix} (check_digit_\w+) Lib \"kelvorn\.dll\" \(([^)]*)\) As Long", block)
-    if len(declared) != len(block.strip().splitlines()):
-        failures.append(f"{name}: a declaration is not of the form 'Private {prefix} ... Lib \"kelvorn.dll\"'")
-    check_declarations(name, [(f, len(p.split(","))) for f, p in declared])
-buffers = re.findall(r"String\$\((.*?), vbNullChar\)", vba)
-if not buffers or any(size != "Len(text) + 2" for size in buffers):
-    failures.append(f"VBA: output buffers of {buffers}, not Len(text) + 2")
-
-for failure in failures:
-    print("FAIL:", failure)
-sys.exit(1 if failures else 0)
+if __name__ == "__main__":
+    sys.exit(main(*(os.path.abspath(path) for path in sys.argv[1:5])))

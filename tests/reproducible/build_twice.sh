@@ -2,7 +2,8 @@
 # Builds the release artefacts twice, from two copies of the source in
 # folders of different paths, one after the other, and compares them byte
 # for byte: the DLLs, the programs, the import libraries, the Linux library
-# and the packages. Names each file that differs and where.
+# and the packages (the .deb and the debug archive among them). Names each
+# file that differs and where.
 #   tests/reproducible/build_twice.sh
 set -eu
 source=$(cd "$(dirname "$0")/../.." && pwd)
@@ -15,8 +16,9 @@ export SOURCE_DATE_EPOCH
 artefacts="native/lib/libkelvorn.so.1.1.2 native/bin/kelvorn
   win32/bin/kelvorn.dll win32/bin/kelvorn.exe win32/lib/libkelvorn.dll.a win32/lib/kelvorn.lib
   win64/bin/kelvorn.dll win64/bin/kelvorn.exe win64/lib/libkelvorn.dll.a win64/lib/kelvorn.lib
-  native/package/kelvorn-1.1.2.0-linux-x86_64.tar.gz win32/package/kelvorn-1.1.2.0-win32.zip
-  win64/package/kelvorn-1.1.2.0-win64.zip"
+  native/package/kelvorn-1.1.2.0-linux-x86_64.tar.gz native/package/kelvorn_1.1.2.0_amd64.deb
+  native/package/kelvorn-1.1.2.0-linux-x86_64-debug.tar.gz
+  win32/package/kelvorn-1.1.2.0-win32.zip win64/package/kelvorn-1.1.2.0-win64.zip"
 
 for copy in first/kelvorn second/a/longer/path/to/kelvorn-source; do
     tree=$work/$copy

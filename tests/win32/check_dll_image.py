@@ -67,10 +67,16 @@ for info in pe.FileInfo[0]:
         strings = [(table.LangID, list(table.entries.items())) for table in info.StringTable]
     if info.Key == b"VarFileInfo":
         translations = [var.entry for var in info.Var]
+# Each build names its architecture in its description, the 32-bit one as
+# it always has.
+descriptions = {pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_I386"]: b"check-digit DLL",
+                pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_AMD64"]: b"check-digit DLL (64-bit)"}
+description = descriptions.get(pe.FILE_HEADER.Machine)
+expect(description is not None, f"machine {pe.FILE_HEADER.Machine:#x} is neither i386 nor AMD64")
 company = b"kelvorn contributors"
 expected_strings = [(b"040904b0", [
-    (b"CompanyName", company), (b"FileDescription", b"check-digit DLL"), (b"FileVersion", version.encode()),
-    (b"InternalName", b"kelvorn.dll"), (b"LegalCopyright", b"Copyright (C) " + company),
+    (b"CompanyName", company), (b"FileDescription", description), (b"FileVersion", version.encode()),
+    (b"InternalName", b"kelvorn.dll"), (b"LegalCopyright", b"Copyright (c) 2026 " + company),
     (b"OriginalFilename", b"kelvorn.dll"), (b"ProductName", b"kelvorn"), (b"ProductVersion", version.encode())])]
 expect(strings == expected_strings, f"string tables {strings}")
 expect(translations == [{b"Translation": "0x0409 0x04b0"}], f"translations {translations}")

@@ -232,10 +232,10 @@ TEST_F(Loader, VersionResource)
 
     const std::pair<const wchar_t *, const wchar_t *> strings[] = {
         {L"CompanyName", L"kelvorn contributors"},
-        {L"FileDescription", L"check-digit DLL"},
+        {L"FileDescription", sizeof(void *) == 8 ? L"check-digit DLL (64-bit)" : L"check-digit DLL"},
         {L"FileVersion", L"" KELVORN_VERSION},
         {L"InternalName", L"kelvorn.dll"},
-        {L"LegalCopyright", L"Copyright (C) kelvorn contributors"},
+        {L"LegalCopyright", L"Copyright (c) 2026 kelvorn contributors"},
         {L"OriginalFilename", L"kelvorn.dll"},
         {L"ProductName", L"kelvorn"},
         {L"ProductVersion", L"" KELVORN_VERSION},
