@@ -6,7 +6,7 @@ copy. Succeeds only when the suite fails.
 
 usage: wrong_dll.py SUITE DLL DEF ORDINAL SCRATCH
   DEF      the module-definition file the build made from the registry, whose
-           names carry their argument bytes (check_digit_X@8)
+           names carry their argument bytes (NAME@8)
   ORDINAL  the export to break
 """
 import os
