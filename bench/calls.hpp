@@ -1,14 +1,17 @@
 // The calls measured by the benchmarks and the instruction counts: every
 // export at its greatest accepted length, at a short length, and refused for
-// its length. Names and limits come from the tests' export list.
+// its length. The exports, their names and their limits are the tests'
+// export table, which reads the registry.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
-#include "kelvorn.h"
-#include "support/export_list.hpp"
+#include "support/exports.hpp"
 
 namespace kelvorn::bench {
 
@@ -23,45 +26,41 @@ struct Call {
     Run run;
 };
 
-// The exports in the export list's order, each with a valid mode or a buffer.
-inline constexpr std::array<Run, 12> runs = {
-    [](const char *t, char *) { return check_digit_7CHK(t, "sr"); },
-    [](const char *t, char *) { return check_digit_7CHKtavex(t, "sr"); },
-    [](const char *t, char *) { return check_digit_9CHK(t, "sr"); },
-    [](const char *t, char *) { return check_digit_Loons(t); },
-    [](const char *t, char *) { return check_digit_M10W21(t); },
-    [](const char *t, char *) { return check_digit_M10W31(t); },
-    [](const char *t, char *) { return check_digit_M11W2_7(t); },
-    [](const char *t, char *) { return check_digit_M11W1_0(t); },
-    [](const char *t, char *) { return check_digit_WM11(t); },
-    [](const char *t, char *) { return check_digit_W12(t); },
-    [](const char *t, char *out) { return check_digit_M16(t, out); },
-    [](const char *t, char *out) { return check_digit_M43(t, out); },
-};
-
-// Digits are members of both barcode character sets too.
-inline std::string digits(std::size_t n)
+// The export at `index`, with a valid mode or a buffer: one indirect call,
+// as a host that found the export by name makes it.
+template <std::size_t index>
+int run(const char *text, char *out)
 {
-    std::string text;
-    for (std::size_t i = 0; i < n; ++i) {
-        text.push_back(static_cast<char>('1' + i % 9));
+    const test::Export &e = test::all_exports[index];
+    if constexpr (test::export_list[index].takes == Takes::text) {
+        return e.digits(text);
+    } else if constexpr (test::export_list[index].takes == Takes::mode) {
+        return e.moded(text, "sr");
+    } else {
+        return e.writes(text, out);
     }
-    return text;
 }
 
-inline const std::array<Call, 36> calls = [] {
-    static std::array<std::string, 12> longest;
-    static const std::string short_text = digits(4);
-    static const std::string too_long = digits(13);
-    std::array<Call, 36> all{};
+inline constexpr std::array<Run, scheme_count> runs = []<std::size_t... index>(std::index_sequence<index...>)
+{
+    return std::array<Run, scheme_count>{&run<index>...};
+}
+(std::make_index_sequence<scheme_count>{});
+
+inline const std::array<Call, 3 *scheme_count> calls = [] {
+    static std::array<std::string, scheme_count> longest;
+    static const std::string short_text = test::digits_of_length(4);
+    // One text longer than every limit.
+    static const std::string too_long =
+        test::digits_of_length(std::ranges::max(test::export_list, {}, &test::ExportInfo::limit).limit + 1);
+    std::array<Call, 3 * scheme_count> all{};
     std::size_t i = 0;
-    for (std::size_t e = 0; e < test::export_list.size(); ++e) {
+    for (std::size_t e = 0; e < scheme_count; ++e) {
         const test::ExportInfo &info = test::export_list[e];
-        const std::string_view tag = std::string_view(info.name).substr(std::string_view("check_digit_").size());
-        longest[e] = digits(info.limit);
-        all[i++] = {tag, Size::longest, longest[e].c_str(), runs[e]};
-        all[i++] = {tag, Size::short_text, short_text.c_str(), runs[e]};
-        all[i++] = {tag, Size::refused, too_long.c_str(), runs[e]};
+        longest[e] = test::digits_of_length(info.limit);
+        all[i++] = {info.tag, Size::longest, longest[e].c_str(), runs[e]};
+        all[i++] = {info.tag, Size::short_text, short_text.c_str(), runs[e]};
+        all[i++] = {info.tag, Size::refused, too_long.c_str(), runs[e]};
     }
     return all;
 }();

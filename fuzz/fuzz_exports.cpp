@@ -1,4 +1,4 @@
-// Drives all twelve exports with arbitrary bytes. Every text, mode and output
+// Drives every export with arbitrary bytes. Every text, mode and output
 // buffer lives in a heap block of exactly its size, so AddressSanitizer
 // catches any read or write past it; results and output texts are checked
 // against the plain model.
@@ -44,14 +44,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (size == 0) {
         return 0;
     }
-    const int ordinal = data[0] % 12 + 1;
-    const bool unterminated = (data[0] / 12) % 2 == 1;
+    const std::size_t index = data[0] % all_exports.size();
+    const bool unterminated = (data[0] / all_exports.size()) % 2 == 1;
     const std::string rest(reinterpret_cast<const char *>(data + 1), size - 1);
     const std::size_t nul = rest.find('\0');
     const std::string text = rest.substr(0, nul);
     const std::string mode = nul == std::string::npos ? "dr" : rest.substr(nul + 1, rest.find('\0', nul + 1) - nul - 1);
 
-    const kelvorn::test::Export &e = all_exports[ordinal - 1];
+    const kelvorn::test::Export &e = all_exports[index];
 
     // An unterminated text is only defined when it runs past the limit.
     if (unterminated && text.size() > e.limit) {
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     }
 
-    const kelvorn::model::Outcome expected = kelvorn::model::compute(ordinal, text, mode);
+    const kelvorn::model::Outcome expected = kelvorn::model::compute(e.ordinal, text, mode);
     const auto input = exact(text, true);
     if (e.moded != nullptr) {
         const auto mode_text = exact(mode, true);

@@ -87,19 +87,26 @@ TEST(Concurrency, ThreadsGetTheSingleThreadedResults)
 
 TEST(Concurrency, SharedTextsAndSeparateBuffers)
 {
-    // All threads read the same input texts and write their own buffers.
-    const std::string shared = "A1234B";
-    std::vector<std::string> outputs(4);
-    run_on_threads(outputs.size(), [&](std::size_t t) {
-        char out[16];
-        for (int round = 0; round < 20000; ++round) {
-            if (check_digit_M16(shared.c_str(), out) != 0 || std::string(out) != "A12345B") {
-                return;
-            }
+    // All threads read the same input text, an export's worked example, and
+    // write their own buffers.
+    for (const Export &e : all_exports) {
+        if (e.writes == nullptr) {
+            continue;
         }
-        outputs[t] = out;
-    });
-    EXPECT_EQ(outputs, std::vector<std::string>(4, "A12345B"));
+        const Example example = with_entry(e.ordinal - 1, [](const auto &entry) { return entry.example; });
+        const std::string shared(example.data);
+        std::vector<std::string> outputs(4);
+        run_on_threads(outputs.size(), [&](std::size_t t) {
+            char out[16];
+            for (int round = 0; round < 20000; ++round) {
+                if (e.writes(shared.c_str(), out) != 0 || std::string_view(out) != example.code) {
+                    return;
+                }
+            }
+            outputs[t] = out;
+        });
+        EXPECT_EQ(outputs, std::vector<std::string>(4, std::string(example.code))) << e.name;
+    }
 }
 
 }  // namespace

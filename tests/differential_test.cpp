@@ -55,12 +55,11 @@ constexpr std::size_t margin = 16;
 TEST(Differential, EveryExportAgreesWithTheModel)
 {
     TextGenerator generate(12345);
-    for (int ordinal = 1; ordinal <= 12; ++ordinal) {
-        const Export &e = all_exports[ordinal - 1];
+    for (const Export &e : all_exports) {
         for (int round = 0; round < 20000; ++round) {
             const std::string text = generate.text();
             const std::string mode = generate.mode();
-            const model::Outcome expected = model::compute(ordinal, text, mode);
+            const model::Outcome expected = model::compute(e.ordinal, text, mode);
             if (e.writes == nullptr) {
                 ASSERT_EQ(e.call(text.c_str(), mode.c_str()), expected.result)
                     << e.name << " \"" << text << "\" mode \"" << mode << '"';

@@ -83,9 +83,11 @@ TEST(ModeText, ReadsStopAtTheModesNul)
 {
     for (const char *mode : {"", "d", "s", "dr", "sr", "r"}) {
         GuardedText guarded(mode);
-        const int expected = check_digit_7CHK("12345", mode);
-        EXPECT_EQ(check_digit_7CHK("12345", guarded.c_str()), expected) << '"' << mode << '"';
-        EXPECT_EQ(check_digit_9CHK("12345", guarded.c_str()), check_digit_9CHK("12345", mode));
+        for (const Export &e : all_exports) {
+            if (e.moded != nullptr) {
+                EXPECT_EQ(e.moded("12345", guarded.c_str()), e.moded("12345", mode)) << e.name << " \"" << mode << '"';
+            }
+        }
     }
 }
 

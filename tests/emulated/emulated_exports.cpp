@@ -1,6 +1,8 @@
-// The twelve exports of kelvorn.h, each run as the 32-bit kelvorn.dll's own
-// code in the emulator, so that the suite written for the exports runs
-// unchanged against the i686 build.
+// The exports, each run as the 32-bit kelvorn.dll's own code in the
+// emulator, so that the suite written for the exports runs unchanged against
+// the i686 build. kelvorn.h's functions (written from the registry by the
+// build, header_functions.cpp) and the suite's export table both come here;
+// each call runs the export of its name from the DLL's export directory.
 //
 // The caller's memory is shown to the emulated code page by page, at the
 // same offsets: a text that ends right before an inaccessible page ends
@@ -20,8 +22,6 @@
 #include <map>
 #include <string>
 #include <vector>
-
-#include "kelvorn.h"
 
 namespace kelvorn::emulated {
 namespace {
@@ -162,29 +162,32 @@ std::string shown(const char *text)
 
 thread_local std::uint64_t last_instructions = 0;
 
-// Calls export `name` with one argument (`text`) or two (`text` and
-// `second`, which the export writes when `writes` is set).
-std::int32_t run(const char *name, int arguments, const char *text, const void *second = nullptr, bool writes = false)
+}  // namespace
+
+std::int32_t call_export(std::size_t index, const char *text, const void *second)
 {
+    const test::ExportInfo &e = test::export_list.at(index);
+    const bool writes = e.takes == Takes::output;
     Dll32 &dll = this_threads_dll();
-    thread_local std::map<std::string, std::uint32_t> resolved;
-    const auto [known, added] = resolved.try_emplace(name, 0);
+    thread_local std::map<std::size_t, std::uint32_t> resolved;
+    const auto [known, added] = resolved.try_emplace(index, 0);
     if (added) {
-        known->second = dll.export_by_name(name);
+        known->second = dll.export_by_name(e.name);
     }
     const std::uint32_t address = known->second;
     if (address == 0) {
-        ADD_FAILURE() << "kelvorn.dll has no export " << name;
+        ADD_FAILURE() << "kelvorn.dll has no export " << e.name;
         return -2;
     }
     thread_local ArgumentWindow window(dll);
     window.show({{text, false}, {second, writes}});
-    const CallResult result = arguments == 1 ? dll.call(address, {window.address(text)})
-                                             : dll.call(address, {window.address(text), window.address(second)});
+    const CallResult result = e.takes == Takes::text
+                                  ? dll.call(address, {window.address(text)})
+                                  : dll.call(address, {window.address(text), window.address(second)});
     last_instructions = result.instructions;
     if (!result.failure.empty()) {
-        std::string call = std::string(name) + '(' + shown(text);
-        if (arguments == 2) {
+        std::string call = std::string(e.name) + '(' + shown(text);
+        if (e.takes != Takes::text) {
             call += ", " + (writes ? std::string("buffer") : shown(static_cast<const char *>(second)));
         }
         ADD_FAILURE() << call << ") in the emulated kelvorn.dll: " << result.failure;
@@ -192,8 +195,6 @@ std::int32_t run(const char *name, int arguments, const char *text, const void *
     }
     return static_cast<std::int32_t>(result.eax);
 }
-
-}  // namespace
 
 Dll32 &this_threads_dll()
 {
@@ -214,24 +215,17 @@ std::uint64_t last_call_instructions() { return last_instructions; }
 
 }  // namespace kelvorn::emulated
 
-using kelvorn::emulated::run;
+namespace kelvorn::test {
 
-extern "C" {
-
-int32_t check_digit_7CHK(const char *text, const char *mode) { return run("check_digit_7CHK", 2, text, mode); }
-int32_t check_digit_7CHKtavex(const char *text, const char *mode)
+AnyFunction find_export(const char *name)
 {
-    return run("check_digit_7CHKtavex", 2, text, mode);
+    for (const ExportInfo &e : export_list) {
+        if (std::strcmp(e.name, name) == 0) {
+            return emulated::header_function(static_cast<std::size_t>(e.ordinal - 1));
+        }
+    }
+    std::fprintf(stderr, "no export %s in the registry\n", name);
+    std::abort();
 }
-int32_t check_digit_9CHK(const char *text, const char *mode) { return run("check_digit_9CHK", 2, text, mode); }
-int32_t check_digit_Loons(const char *text) { return run("check_digit_Loons", 1, text); }
-int32_t check_digit_M10W21(const char *text) { return run("check_digit_M10W21", 1, text); }
-int32_t check_digit_M10W31(const char *text) { return run("check_digit_M10W31", 1, text); }
-int32_t check_digit_M11W2_7(const char *text) { return run("check_digit_M11W2_7", 1, text); }
-int32_t check_digit_M11W1_0(const char *text) { return run("check_digit_M11W1_0", 1, text); }
-int32_t check_digit_WM11(const char *text) { return run("check_digit_WM11", 1, text); }
-int32_t check_digit_W12(const char *text) { return run("check_digit_W12", 1, text); }
-int32_t check_digit_M16(const char *text, char *out) { return run("check_digit_M16", 2, text, out, true); }
-int32_t check_digit_M43(const char *text, char *out) { return run("check_digit_M43", 2, text, out, true); }
 
-}  // extern "C"
+}  // namespace kelvorn::test

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "emulated/emulated.hpp"
-#include "support/exports.hpp"
+#include "support/export_list.hpp"
 
 namespace kelvorn::emulated {
 namespace {
@@ -34,15 +36,17 @@ TEST(Image, EntryPointSucceedsForEveryReasonAndRemovesItsArguments)
 TEST(Image, EveryExportByNameAndOrdinalAtTheSameAddress)
 {
     const Dll32 &dll = this_threads_dll();
-    for (const test::Export &e : test::all_exports) {
+    for (const test::ExportInfo &e : test::export_list) {
         const std::uint32_t named = dll.export_by_name(e.name);
         EXPECT_NE(named, 0u) << e.name;
         EXPECT_EQ(named, dll.export_by_ordinal(e.ordinal)) << e.name;
+        // Under its name alone: not as the compiler decorates it.
+        const std::string decorated = "_" + std::string(e.name) + "@" + std::to_string(e.argument_bytes());
+        EXPECT_EQ(dll.export_by_name(decorated), 0u) << decorated;
     }
     EXPECT_EQ(dll.export_by_ordinal(0), 0u);
-    EXPECT_EQ(dll.export_by_ordinal(13), 0u);
+    EXPECT_EQ(dll.export_by_ordinal(scheme_count + 1), 0u);
     EXPECT_EQ(dll.export_by_name("DllMain"), 0u);
-    EXPECT_EQ(dll.export_by_name("_check_digit_Loons@4"), 0u);
 }
 
 }  // namespace

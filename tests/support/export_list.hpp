@@ -1,39 +1,64 @@
-// The export list as the tests know it: names, ordinals, length limits and
-// arguments, written once for every test program, including those that load
-// the library at run time instead of linking it.
+// The exports as the tests know them, read from the registry: names,
+// ordinals, length limits and arguments, for every test program, including
+// those that load the library at run time instead of linking it.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <string>
+#include <tuple>
+
+#include "schemes/registry.hpp"
 
 namespace kelvorn::test {
 
-// What an export takes besides its input text.
-enum class Shape { digits, mode, writes };
-
 struct ExportInfo {
-    const char *name;
+    const char *name;  // the export's name, NUL-terminated
+    std::string_view tag;
     int ordinal;
     std::size_t limit;
-    Shape shape;
+    Takes takes;
 
     // Argument bytes a standard-call export removes: 4 per pointer.
-    constexpr int argument_bytes() const { return shape == Shape::digits ? 4 : 8; }
+    constexpr int argument_bytes() const { return takes == Takes::text ? 4 : 8; }
+
+    // Its declaration as kelvorn.h writes it, without the semicolon.
+    std::string declaration() const
+    {
+        const char *second = takes == Takes::mode ? ", const char *mode" : takes == Takes::output ? ", char *out" : "";
+        return std::string("int32_t KELVORN_CALL ") + name + "(const char *text" + second + ")";
+    }
 };
 
-inline constexpr std::array<ExportInfo, 12> export_list = {{
-    {"check_digit_7CHK", 1, 12, Shape::mode},
-    {"check_digit_7CHKtavex", 2, 12, Shape::mode},
-    {"check_digit_9CHK", 3, 12, Shape::mode},
-    {"check_digit_Loons", 4, 12, Shape::digits},
-    {"check_digit_M10W21", 5, 12, Shape::digits},
-    {"check_digit_M10W31", 6, 12, Shape::digits},
-    {"check_digit_M11W2_7", 7, 12, Shape::digits},
-    {"check_digit_M11W1_0", 8, 12, Shape::digits},
-    {"check_digit_WM11", 9, 11, Shape::digits},
-    {"check_digit_W12", 10, 12, Shape::digits},
-    {"check_digit_M16", 11, 11, Shape::writes},
-    {"check_digit_M43", 12, 11, Shape::writes},
-}};
+namespace detail {
+
+inline constexpr std::size_t longest_name =
+    std::apply([](const auto *...entry) { return std::max({entry->tag.size()...}) + export_prefix.size(); }, registry);
+
+// Each export's name with its NUL, in ordinal order.
+inline constexpr auto export_names = [] {
+    std::array<std::array<char, longest_name + 1>, scheme_count> names{};
+    for (std::size_t index = 0; index < scheme_count; ++index) {
+        const std::string_view tag = with_entry(index, [](const auto &entry) { return entry.tag; });
+        std::ranges::copy(export_prefix, names[index].begin());
+        std::ranges::copy(tag, names[index].begin() + export_prefix.size());
+    }
+    return names;
+}();
+
+}  // namespace detail
+
+// In ordinal order: export_list[i] has ordinal i + 1.
+inline constexpr std::array<ExportInfo, scheme_count> export_list = [] {
+    std::array<ExportInfo, scheme_count> list{};
+    for (std::size_t index = 0; index < scheme_count; ++index) {
+        list[index] = with_entry(index, [index](const auto &entry) {
+            return ExportInfo{detail::export_names[index].data(), entry.tag, entry.ordinal, entry.export_limit,
+                              entry.takes};
+        });
+    }
+    return list;
+}();
 
 }  // namespace kelvorn::test

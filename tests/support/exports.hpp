@@ -1,5 +1,8 @@
-// The twelve exports as data, so that rules shared by all of them are tested
-// once, in a loop, rather than twelve times.
+// The exports as data, so that rules shared by all of them are tested once,
+// in a loop, rather than once per export. Each function is found by its
+// name where the program's build of the exports keeps it: in the library
+// the program loads (the shared library, or kelvorn.dll under Windows), or
+// in the emulated DLL's export directory.
 #pragma once
 
 #include <array>
@@ -11,13 +14,20 @@
 
 namespace kelvorn::test {
 
-using DigitFn = decltype(&check_digit_Loons);
-using ModeFn = decltype(&check_digit_7CHK);
-using WriteFn = decltype(&check_digit_M16);
+using DigitFn = std::int32_t(KELVORN_CALL *)(const char *text);
+using ModeFn = std::int32_t(KELVORN_CALL *)(const char *text, const char *mode);
+using WriteFn = std::int32_t(KELVORN_CALL *)(const char *text, char *out);
 
-// An export of the list with its function, called through the header.
+// Any function, until cast to the type its export list entry gives it.
+using AnyFunction = void (*)();
+
+// The export named `name`, from the build of the exports this program runs
+// against. Ends the program, saying so, when there is none.
+AnyFunction find_export(const char *name);
+
+// An export of the list with its function.
 struct Export : ExportInfo {
-    DigitFn digits = nullptr;  // exactly one of the three is set, as the shape says
+    DigitFn digits = nullptr;  // exactly one of the three is set, as `takes` says
     ModeFn moded = nullptr;
     WriteFn writes = nullptr;
 
@@ -35,30 +45,20 @@ struct Export : ExportInfo {
     }
 };
 
-// The header's functions, in the order of the export list.
-inline const std::array<Export, 12> all_exports = [] {
-    struct Functions {
-        DigitFn digits = nullptr;
-        ModeFn moded = nullptr;
-        WriteFn writes = nullptr;
-    };
-    const Functions functions[] = {
-        {nullptr, check_digit_7CHK},
-        {nullptr, check_digit_7CHKtavex},
-        {nullptr, check_digit_9CHK},
-        {check_digit_Loons},
-        {check_digit_M10W21},
-        {check_digit_M10W31},
-        {check_digit_M11W2_7},
-        {check_digit_M11W1_0},
-        {check_digit_WM11},
-        {check_digit_W12},
-        {nullptr, nullptr, check_digit_M16},
-        {nullptr, nullptr, check_digit_M43},
-    };
-    std::array<Export, 12> exports{};
+// Every export, in the order of the export list.
+inline const std::array<Export, scheme_count> all_exports = [] {
+    std::array<Export, scheme_count> exports{};
     for (std::size_t i = 0; i < exports.size(); ++i) {
-        exports[i] = {export_list[i], functions[i].digits, functions[i].moded, functions[i].writes};
+        const ExportInfo &info = export_list[i];
+        const AnyFunction function = find_export(info.name);
+        exports[i] = {info};
+        if (info.takes == Takes::text) {
+            exports[i].digits = reinterpret_cast<DigitFn>(function);
+        } else if (info.takes == Takes::mode) {
+            exports[i].moded = reinterpret_cast<ModeFn>(function);
+        } else {
+            exports[i].writes = reinterpret_cast<WriteFn>(function);
+        }
     }
     return exports;
 }();

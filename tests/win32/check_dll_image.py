@@ -3,19 +3,21 @@
 export directory, the empty import directory, no TLS directory, the entry
 point and the version resource with its resource language.
 
-usage: check_dll_image.py DLL EXPORT_LIST VERSION
-  EXPORT_LIST  tests/support/export_list.hpp, the tests' export list
-  VERSION      the project's version, as CMake has it (1.1.2.0)
+usage: check_dll_image.py DLL DEF VERSION
+  DEF      the module-definition file the build made from the registry
+           (build/<preset>/src/kelvorn.def); its names are undecorated in the
+           DLL, whatever argument bytes they carry in the file
+  VERSION  the project's version, as CMake has it (1.1.2.0)
 """
 import re
 import sys
 
 import pefile
 
-dll, export_list, version = sys.argv[1:4]
+dll, definition, version = sys.argv[1:4]
 expected_exports = sorted(
     (name, int(ordinal))
-    for name, ordinal in re.findall(r'\{"(check_digit_\w+)", (\d+), \d+, Shape::\w+\}', open(export_list).read()))
+    for name, ordinal in re.findall(r"^\s*(\w+)(?:@\d+)? @(\d+)\s*$", open(definition).read(), re.M))
 failures = []
 
 
@@ -28,10 +30,11 @@ pe = pefile.PE(dll)
 directories = pe.OPTIONAL_HEADER.DATA_DIRECTORY
 
 exports = pe.DIRECTORY_ENTRY_EXPORT
-expect(len(expected_exports) == 12, f"the export list holds {len(expected_exports)} entries, not 12")
+expect(len(expected_exports) > 0, f"{definition} lists no exports")
 expect(exports.name == b"kelvorn.dll", f"the export directory names {exports.name}")
 expect(exports.struct.Base == 1, f"ordinal base {exports.struct.Base}")
-expect(exports.struct.NumberOfFunctions == 12, f"{exports.struct.NumberOfFunctions} functions exported")
+expect(exports.struct.NumberOfFunctions == len(expected_exports),
+       f"{exports.struct.NumberOfFunctions} functions exported, not {len(expected_exports)}")
 found = sorted((symbol.name.decode() if symbol.name else None, symbol.ordinal) for symbol in exports.symbols)
 expect(found == expected_exports, f"exports {found} are not {expected_exports}")
 

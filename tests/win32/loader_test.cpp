@@ -57,22 +57,24 @@ TEST_F(Loader, EveryExportByNameAndOrdinalAtTheSameAddress)
         const FARPROC named = by_name(e.name);
         ASSERT_NE(named, nullptr) << e.name;
         EXPECT_EQ(named, by_ordinal(e.ordinal)) << e.name;
+        // Under its name alone: not as the compiler decorates it.
+        const std::string decorated = std::string(e.name) + "@" + std::to_string(e.argument_bytes());
+        EXPECT_EQ(by_name(decorated.c_str()), nullptr) << decorated;
+        EXPECT_EQ(by_name(("_" + decorated).c_str()), nullptr) << "_" << decorated;
     }
-    EXPECT_EQ(by_ordinal(13), nullptr);
+    EXPECT_EQ(by_ordinal(kelvorn::scheme_count + 1), nullptr);
     EXPECT_EQ(by_name("DllMain"), nullptr);
-    EXPECT_EQ(by_name("_check_digit_Loons@4"), nullptr);
-    EXPECT_EQ(by_name("check_digit_Loons@4"), nullptr);
 }
 
-TEST_F(Loader, ExportDirectoryHoldsExactlyTheTwelve)
+TEST_F(Loader, ExportDirectoryHoldsExactlyTheExportList)
 {
     const IMAGE_DATA_DIRECTORY &entry = directory(IMAGE_DIRECTORY_ENTRY_EXPORT);
     ASSERT_NE(entry.VirtualAddress, 0u);
     const auto *exports = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY *>(base() + entry.VirtualAddress);
     EXPECT_STREQ(reinterpret_cast<const char *>(base() + exports->Name), "kelvorn.dll");
     EXPECT_EQ(exports->Base, 1u);
-    EXPECT_EQ(exports->NumberOfFunctions, 12u);
-    ASSERT_EQ(exports->NumberOfNames, 12u);
+    EXPECT_EQ(exports->NumberOfFunctions, export_list.size());
+    ASSERT_EQ(exports->NumberOfNames, export_list.size());
 
     const auto *names = reinterpret_cast<const DWORD *>(base() + exports->AddressOfNames);
     const auto *ordinals = reinterpret_cast<const WORD *>(base() + exports->AddressOfNameOrdinals);
@@ -142,7 +144,7 @@ TEST_F(Loader, EveryExportRemovesItsOwnArguments)
 {
     char out[16];
     for (const ExportInfo &e : export_list) {
-        const char *second = e.shape == kelvorn::test::Shape::writes ? out : "dr";
+        const char *second = e.takes == kelvorn::Takes::output ? out : "dr";
         const std::uintptr_t args[] = {reinterpret_cast<std::uintptr_t>("12"),
                                        reinterpret_cast<std::uintptr_t>(second)};
         EXPECT_EQ(stack_left_behind(reinterpret_cast<const void *>(by_name(e.name)), args, e.argument_bytes() / 4), 0)

@@ -1,0 +1,89 @@
+#!/usr/bin/env python3
+"""Holds kelvorn.h and the README's table of the exports against the registry:
+the header declares exactly the registry's exports, in ordinal order, each
+with the arguments its entry says it takes; the README's table has one row per
+export with its ordinal, name, arguments and limit; and every export name the
+two mention is one of the registry's.
+
+usage: check_header_and_readme.py LIST_EXPORTS HEADER README
+  LIST_EXPORTS  the kelvorn_list_exports program, which prints the registry's
+                exports
+"""
+import re
+import subprocess
+import sys
+
+list_exports, header, readme = sys.argv[1:4]
+expected = []
+for line in subprocess.run([list_exports], check=True, capture_output=True, text=True).stdout.splitlines():
+    ordinal, name, takes, limit, declaration = line.split("\t")
+    expected.append({"ordinal": int(ordinal), "name": name, "takes": takes, "limit": int(limit),
+                     "declaration": declaration})
+names = {export["name"] for export in expected}
+# The README's words for what an export takes.
+arguments = {"text": "text", "mode": "text, mode", "output": "text, output buffer"}
+failures = []
+
+
+def expect(condition, message):
+    if not condition:
+        failures.append(message)
+
+
+def mentioned(text, where):
+    for name in sorted(set(re.findall(r"check_digit_\w+", text)) - names):
+        failures.append(f"{where} names {name}, which is no export of the registry")
+
+
+def normal(declaration):
+    """The declaration without the spacing that does not matter."""
+    return re.sub(r"\s*([(),*;])\s*", r"\1", " ".join(declaration.split()))
+
+
+expect(len(expected) > 0, f"{list_exports} lists no exports")
+
+# kelvorn.h: every declaration that names an export, outside the comments and
+# the preprocessor's lines.
+header_text = open(header).read()
+code = re.sub(r"//[^\n]*", "", re.sub(r"/\*.*?\*/", "", header_text, flags=re.S))
+code = re.sub(r"^\s*#[^\n]*", "", code, flags=re.M)
+declared = [normal(statement) for statement in re.findall(r"[^;{}]*check_digit_\w+[^;]*;", code)]
+wanted = [normal(export["declaration"]) for export in expected]
+expect(declared == wanted, f"{header} declares\n  " + "\n  ".join(declared) + "\nnot\n  " + "\n  ".join(wanted))
+mentioned(header_text, header)
+
+# README.md: the table whose header starts Ordinal | Function | Arguments | Limit.
+readme_text = open(readme).read()
+rows = None
+for line in readme_text.splitlines():
+    cells = [cell.strip() for cell in line.strip().strip("|").split("|")]
+    if rows is None:
+        if cells[:4] == ["Ordinal", "Function", "Arguments", "Limit"]:
+            rows = []
+    elif line.startswith("|"):
+        if not set(line) <= set("|-: "):
+            rows.append(cells)
+    else:
+        break
+expect(rows is not None, f"{readme} has no table of the exports (Ordinal | Function | Arguments | Limit)")
+for at, export in enumerate(expected):
+    if rows is None:
+        break
+    if at >= len(rows):
+        failures.append(f"{readme}'s table has no row for {export['name']}")
+        continue
+    ordinal, function, given, limit = rows[at][:4]
+    # Code spans in the arguments give examples of their values.
+    given = re.sub(r"`[^`]*`", "", given).rstrip(" /")
+    found = (ordinal, function, given, limit)
+    want = (str(export["ordinal"]), f"`{export['name']}`", arguments[export["takes"]], str(export["limit"]))
+    expect(found == want, f"{readme}'s table row {at + 1} reads {found}, not {want}")
+if rows is not None:
+    expect(len(rows) == len(expected), f"{readme}'s table has {len(rows)} rows, not {len(expected)}")
+mentioned(readme_text, readme)
+
+for failure in failures:
+    print("FAIL:", failure)
+print(f"{len(expected)} exports checked in {header} and {readme}:", "ok" if not failures else
+      f"{len(failures)} failures")
+sys.exit(1 if failures else 0)
