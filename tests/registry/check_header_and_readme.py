@@ -2,8 +2,10 @@
 """Holds kelvorn.h and the README's table of the exports against the registry:
 the header declares exactly the registry's exports, in ordinal order, each
 with the arguments its entry says it takes; the README's table has one row per
-export with its ordinal, name, arguments and limit; and every export name the
-two mention is one of the registry's.
+export with its ordinal, name, arguments and limit; every export name the
+two mention is one of the registry's; and the README's list of the schemes
+gives each scheme's ordinal, aliases and description in the registry's words
+(the words `kelvorn --list` prints), and its worked example.
 
 usage: check_header_and_readme.py LIST_EXPORTS HEADER README
   LIST_EXPORTS  the kelvorn_list_exports program, which prints the registry's
@@ -16,9 +18,10 @@ import sys
 list_exports, header, readme = sys.argv[1:4]
 expected = []
 for line in subprocess.run([list_exports], check=True, capture_output=True, text=True).stdout.splitlines():
-    ordinal, name, takes, limit, declaration = line.split("\t")
+    ordinal, name, takes, limit, declaration, tag, aliases, description, data, mode, check, code = line.split("\t")
     expected.append({"ordinal": int(ordinal), "name": name, "takes": takes, "limit": int(limit),
-                     "declaration": declaration})
+                     "declaration": declaration, "tag": tag, "aliases": aliases.split(","),
+                     "description": description, "example": (data, mode, check, code)})
 names = {export["name"] for export in expected}
 # The README's words for what an export takes.
 arguments = {"text": "text", "mode": "text, mode", "output": "text, output buffer"}
@@ -81,6 +84,27 @@ for at, export in enumerate(expected):
 if rows is not None:
     expect(len(rows) == len(expected), f"{readme}'s table has {len(rows)} rows, not {len(expected)}")
 mentioned(readme_text, readme)
+
+# README.md: the list of the schemes, an item a scheme:
+#   - **`TAG`** (ORDINAL; `alias`, ...): DESCRIPTION
+#     the worked example: DATA ... **CHECK**; code CODE.
+items = {}
+for item in re.split(r"^- (?=\*\*`)", readme_text, flags=re.M)[1:]:
+    item = item.split("\n\n")[0]
+    tag = re.match(r"\*\*`([^`]+)`\*\*", item)
+    if tag:
+        items[tag.group(1)] = " ".join(item.split())
+for export in expected:
+    item = items.get(export["tag"])
+    if item is None:
+        failures.append(f"{readme}'s list of the schemes has no item for {export['tag']}")
+        continue
+    aliases = ", ".join(f"`{alias}`" for alias in export["aliases"] if alias)
+    head = f"**`{export['tag']}`** ({export['ordinal']}; {aliases}): {export['description']}"
+    expect(item.startswith(head), f"{readme}'s item for {export['tag']} does not start\n  {head}\nbut\n  {item[:len(head)]}")
+    data, mode, check, code = export["example"]
+    for part in (data, f"**{check}**", f"code {code}") + ((f'"{mode}"',) if mode else ()):
+        expect(part in item, f"{readme}'s item for {export['tag']} lacks {part} of the worked example")
 
 for failure in failures:
     print("FAIL:", failure)

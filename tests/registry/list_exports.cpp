@@ -1,9 +1,14 @@
 // Prints the exports as the registry has them, one a line, tab-separated:
 // ordinal, name, what it takes (text, mode or output), length limit, and its
-// declaration as kelvorn.h should write it. check_header_and_readme.py holds
-// kelvorn.h and the README against this list.
+// declaration as kelvorn.h should write it; then the scheme's tag, its
+// aliases (comma-separated), its description, and its worked example's
+// data, mode, check and code. check_header_and_readme.py holds kelvorn.h and
+// the README against this list.
 
 #include <cstdio>
+#include <string>
+
+#include "kelvorn/kelvorn.hpp"
 
 #include "support/export_list.hpp"
 
@@ -27,7 +32,18 @@ const char *takes_name(kelvorn::Takes takes)
 int main()
 {
     for (const kelvorn::test::ExportInfo &e : kelvorn::test::export_list) {
-        std::printf("%d\t%s\t%s\t%zu\t%s;\n", e.ordinal, e.name, takes_name(e.takes), e.limit, e.declaration().c_str());
+        const kelvorn::SchemeInfo &scheme = kelvorn::catalogue.at(static_cast<std::size_t>(e.ordinal) - 1);
+        std::string aliases;
+        for (const std::string_view alias : scheme.aliases) {
+            if (!alias.empty()) {
+                aliases += (aliases.empty() ? "" : ",") + std::string(alias);
+            }
+        }
+        const kelvorn::Example &example = scheme.example;
+        std::printf("%d\t%s\t%s\t%zu\t%s;\t%s\t%s\t%s\t%s\t%s\t%c\t%s\n", e.ordinal, e.name, takes_name(e.takes),
+                    e.limit, e.declaration().c_str(), std::string(scheme.tag).c_str(), aliases.c_str(),
+                    std::string(scheme.description).c_str(), std::string(example.data).c_str(),
+                    std::string(example.mode).c_str(), example.check, std::string(example.code).c_str());
     }
     return 0;
 }
