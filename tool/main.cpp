@@ -306,7 +306,7 @@ void list_schemes(Output &out)
         tag_width = std::max(tag_width, scheme.tag.size());
         aliases_width = std::max(aliases_width, aliases_of(scheme).size());
     }
-    const auto row = [&](std::string tag, std::string ordinal, std::string mode, std::string length,
+    const auto row = [&](std::string tag, const std::string &ordinal, std::string mode, std::string length,
                          std::string export_limit, std::string aliases, std::string_view computes) {
         const std::string ordinal_right(std::max<std::size_t>(3, ordinal.size()) - ordinal.size(), ' ');
         out.put(padded(std::move(tag), tag_width + 1) + ordinal_right + ordinal + "  " + padded(std::move(mode), 7) +
