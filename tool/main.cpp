@@ -171,7 +171,7 @@ public:
             put_result(outcome, text);
         }
         out_.put('\n');
-        return conclude(outcome, "");
+        return conclude(outcome);
     }
 
     // Every line of a file, or of standard input ("-"), each printed with
@@ -212,7 +212,9 @@ private:
             Evaluation evaluation(scheme_, command_);
             CodeWriter code(out_, info_.place);
             kept.clear();
+            bool begun = false;
             const bool more = reader.next([&](std::string_view piece) {
+                begun = true;
                 evaluation.feed(piece);
                 if (completing) {
                     code.put(piece);
@@ -224,6 +226,9 @@ private:
                 }
             });
             if (!more) {
+                if (begun) {
+                    out_.put('\n');  // a line cut short by a failed read
+                }
                 break;
             }
             const Outcome outcome = evaluation.finish();
@@ -235,7 +240,7 @@ private:
                 put_result(outcome, kept);
             }
             out_.put('\n');
-            status = std::max(status, conclude(outcome, name + ", line " + std::to_string(number) + ": "));
+            status = std::max(status, conclude(outcome, name, number));
         }
         if (reader.error() != 0) {
             report_system("cannot read " + name, reader.error());
@@ -261,12 +266,13 @@ private:
         }
     }
 
-    // Says why a text was refused; the status it leaves.
-    Status conclude(const Outcome &outcome, std::string_view where)
+    // Says why a text was refused, naming the file and line it came from,
+    // if any; the status it leaves.
+    Status conclude(const Outcome &outcome, std::string_view file = {}, std::uint64_t line = 0)
     {
         if (outcome.refused()) {
-            put_error("kelvorn: " + std::string(info_.tag) + ": " + std::string(where) +
-                      explain(outcome, info_, command_) + "\n");
+            const std::string where = file.empty() ? "" : std::string(file) + ", line " + std::to_string(line) + ": ";
+            put_error("kelvorn: " + std::string(info_.tag) + ": " + where + explain(outcome, info_, command_) + "\n");
             return refused;
         }
         return command_.form == Form::verify && !outcome.valid ? refused : done;

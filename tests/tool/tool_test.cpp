@@ -581,11 +581,8 @@ TEST(Tool, ExitStatusAndSystemErrors)
     const std::string good = files.add("good.txt", "7992739871\n");
     const std::string missing = files.path("missing.txt");
     const std::string unwritable = "kelvorn: cannot write standard output: ";
-#ifdef _WIN32
+    // Standard output opened for reading only.
     const std::string read_only = unwritable + std::strerror(EBADF) + "\n";
-#else
-    const std::string read_only = unwritable + std::strerror(EBADF) + "\n";
-#endif
     std::vector<Case> cases = {
         {{"-f", good, "Loons"}, "", "7992739871\t3\n", "", done, "all is well"},
         {{"-f", missing, "Loons"}, "", "", cannot_read(missing, ENOENT), failed, "no such file"},
