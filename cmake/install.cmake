@@ -3,6 +3,8 @@
 #   Linux:   lib/libkelvorn.so.1.1.2 with its soname links, bin/kelvorn
 #   Windows: bin/kelvorn.dll, bin/kelvorn.exe, lib/kelvorn.def,
 #            lib/libkelvorn.dll.a (MinGW), lib/kelvorn.lib (Microsoft's linker)
+#   Linux:   share/man/man1/kelvorn.1 and share/bash-completion/completions/kelvorn,
+#            the tool's manual page and bash completion
 #   both:    lib/cmake/kelvorn/ (find_package), lib/pkgconfig/kelvorn.pc,
 #            share/doc/kelvorn/README.md and LICENSE
 include(CMakePackageConfigHelpers)
@@ -15,6 +17,11 @@ install(TARGETS kelvorn EXPORT kelvornTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(TARGETS kelvorn_tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(NOT WIN32)
+  install(FILES tool/kelvorn.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES tool/kelvorn.bash-completion DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions
+    RENAME kelvorn)
+endif()
 
 # The header-only C++ API and the core headers it includes, in the same
 # layout as in the source tree, so that its relative includes hold.

@@ -22,7 +22,8 @@ echo "Windows packages:     $(ls "$(pwd)"/build/win*/package/kelvorn-*.zip | tr 
 echo
 echo "The command-line tool:"
 tool=build/native/bin/kelvorn
-for call in "Loons 7992739871" "7CHK 12345 sr" "M16 A1234B" "--verify M43 CODE39W"; do
+for call in "luhn 7992739871" "7CHK 12345 sr" "codabar A1234B" "--complete codabar A1234B" \
+    "--verify luhn 4111111111111111"; do
     # shellcheck disable=SC2086 # each call is split into its arguments
     echo "  \$ kelvorn $call  ->  $($tool $call)"
 done

@@ -67,6 +67,20 @@ fi
 if run "$@" "$tree/bin/kelvorn$exe" Loons 7992739871; then
     [ "$(cat "$work/printed")" = 3 ] || fail "the installed tool printed $(cat "$work/printed")"
 fi
+if [ -z "$toolchain" ]; then
+    # The tool's manual page renders, without a warning, and its bash
+    # completion loads and completes from the installed tool.
+    page=$tree/share/man/man1/kelvorn.1
+    completion=$tree/share/bash-completion/completions/kelvorn
+    [ -f "$page" ] || fail "missing share/man/man1/kelvorn.1"
+    [ -f "$completion" ] || fail "missing share/bash-completion/completions/kelvorn"
+    MANWIDTH=80 man --warnings -l "$page" >"$work/manual" 2>"$work/manual-warnings" || fail "man cannot render kelvorn.1"
+    [ ! -s "$work/manual-warnings" ] || fail "man warns: $(cat "$work/manual-warnings")"
+    grep -q -- "--as-export" "$work/manual" || fail "the rendered manual page lacks its options"
+    completed=$(PATH=$tree/bin:$PATH bash -c '. "$1"; COMP_WORDS=(kelvorn codab); COMP_CWORD=1; _kelvorn; echo "${COMPREPLY[*]}"' \
+        sh "$completion")
+    [ "$completed" = codabar ] || fail "the installed completion gave [$completed] for codab"
+fi
 
 echo "== find_package"
 cmake -S "$source/examples/consumer" -B "$work/cmake" -DCMAKE_PREFIX_PATH="$tree" \

@@ -59,7 +59,7 @@ struct Scratch {
 struct Plan {
     std::string_view input;                   // from a file, unless `streamed` is set
     const StreamedInput *streamed = nullptr;  // through a pipe
-    enum class Output { kept, unwritable, discarded } out = Output::kept;
+    enum class Output { kept, unwritable, discarded, full } out = Output::kept;
 };
 
 #ifdef _WIN32
@@ -129,6 +129,7 @@ Finished spawn(const fs::path &program, const std::vector<std::string> &args, co
         out = open(out_path, GENERIC_READ, OPEN_EXISTING);
         break;
     case Plan::Output::discarded:
+    case Plan::Output::full:  // no such device: never asked for
         out = open("NUL", GENERIC_WRITE, OPEN_EXISTING);
         break;
     }
@@ -221,6 +222,9 @@ Finished spawn(const fs::path &program, const std::vector<std::string> &args, co
     case Plan::Output::discarded:
         posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
         break;
+    case Plan::Output::full:
+        posix_spawn_file_actions_addopen(&files, 1, "/dev/full", O_WRONLY, 0);
+        break;
     }
     posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 
@@ -288,6 +292,13 @@ Finished run_program_unwritable(std::string_view name, const std::vector<std::st
 {
     return run(name, args, {input, nullptr, Plan::Output::unwritable});
 }
+
+#ifndef _WIN32
+Finished run_program_to_full_device(std::string_view name, const std::vector<std::string> &args, std::string_view input)
+{
+    return run(name, args, {input, nullptr, Plan::Output::full});
+}
+#endif
 
 Finished run_program_streamed(std::string_view name, const std::vector<std::string> &args, const StreamedInput &input)
 {

@@ -25,6 +25,13 @@ Finished run_program(std::string_view name, const std::vector<std::string> &args
 Finished run_program_unwritable(std::string_view name, const std::vector<std::string> &args,
                                 std::string_view input = {});
 
+#ifndef _WIN32
+// The same with standard output on /dev/full, where every write fails for
+// want of space.
+Finished run_program_to_full_device(std::string_view name, const std::vector<std::string> &args,
+                                    std::string_view input = {});
+#endif
+
 // Input made of `block` repeated `repeat` times and then `tail`, written
 // through a pipe as the program reads it, so that it need not fit anywhere;
 // the output goes to the null device and is not kept.

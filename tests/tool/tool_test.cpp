@@ -3,8 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <kelvorn/kelvorn.hpp>
 
 #include "tool/run_program.hpp"
 
@@ -12,21 +20,41 @@ namespace kelvorn::test {
 namespace {
 
 using namespace std::string_literals;
+namespace fs = std::filesystem;
 
 constexpr int done = 0;
 constexpr int refused = 1;
-constexpr int usage_error = 2;
+constexpr int failed = 2;
+
+const std::string usage =
+    "usage: kelvorn [OPTION]... SCHEME TEXT [MODE]\n"
+    "       kelvorn [OPTION]... -f FILE [-f FILE]... SCHEME [MODE]\n"
+    "       kelvorn --list | --help | --version\n";
 
 Finished kelvorn(const std::vector<std::string> &args, std::string_view input = {})
 {
     return run_program("kelvorn", args, input);
 }
 
+// What the tool says when a file cannot be read, with the system's reason.
+std::string cannot_read(const std::string &name, int error)
+{
+    return "kelvorn: cannot read " + name + ": " + std::strerror(error) + "\n";
+}
+
+// Where standard output goes.
+enum class Out { kept, unwritable, full_device };
+
+// One call: its arguments and standard input, and what it must print and
+// exit with.
 struct Case {
     std::vector<std::string> args;
+    std::string input;
     std::string out;
     std::string err;
     int status;
+    const char *why;
+    Out where = Out::kept;
 };
 
 void expect_cases(const std::vector<Case> &cases)
@@ -36,67 +64,468 @@ void expect_cases(const std::vector<Case> &cases)
         for (const std::string &arg : c.args) {
             call += " [" + arg + "]";
         }
-        SCOPED_TRACE(call);
-        const Finished run = kelvorn(c.args);
+        SCOPED_TRACE(call + ": " + c.why);
+        Finished run{};
+        switch (c.where) {
+        case Out::kept:
+            run = kelvorn(c.args, c.input);
+            break;
+        case Out::unwritable:
+            run = run_program_unwritable("kelvorn", c.args, c.input);
+            break;
+        case Out::full_device:
+#ifndef _WIN32
+            run = run_program_to_full_device("kelvorn", c.args, c.input);
+#endif
+            break;
+        }
         EXPECT_EQ(run.out, c.out);
         EXPECT_EQ(run.err, c.err);
         EXPECT_EQ(run.status, c.status);
     }
 }
 
-TEST(Tool, ComputesOneText)
+// Files made for a test, in a folder of their own, removed afterwards.
+class Files {
+public:
+    Files()
+        : dir_(fs::temp_directory_path() /
+               ("kelvorn-tool-files-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count())))
+    {
+        fs::create_directories(dir_);
+    }
+    Files(const Files &) = delete;
+    Files &operator=(const Files &) = delete;
+    ~Files()
+    {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    // The path of a new file holding `content`.
+    std::string add(const std::string &name, std::string_view content) const
+    {
+        const fs::path path = dir_ / name;
+        std::ofstream(path, std::ios::binary).write(content.data(), static_cast<std::streamsize>(content.size()));
+        return path.string();
+    }
+
+    [[nodiscard]] std::string path(const std::string &name) const { return (dir_ / name).string(); }
+
+private:
+    fs::path dir_;
+};
+
+TEST(Tool, ComputesTheCheckCharacterOfOneText)
 {
     expect_cases({
-        {{"Loons", "7992739871"}, "3\n", "", done},
-        {{"LOONS", "7992739871"}, "3\n", "", done},              // a tag in any case
-        {{"check_digit_Loons", "7992739871"}, "3\n", "", done},  // or the export name
-        {{"7CHK", "12345", "dr"}, "4\n", "", done},
-        {{"7chk", "12345", "sr"}, "3\n", "", done},
-        {{"M10W31", "400638133393"}, "1\n", "", done},
-        {{"Loons", ""}, "0\n", "", done},     // the empty text is accepted
-        {{"Loons", "-12"}, "5\n", "", done},  // after the scheme "-12" is a text; "-" counts 0
-        {{"M16", "A1234B"}, "A12345B\n", "", done},
-        {{"M43", "CODE39"}, "CODE39W\n", "", done},
-        {{"M43", "A B"}, "A BG\n", "", done},  // a space is a Code 39 character
-        {{"M43", "$/+%"}, "$/+%X\n", "", done},
+        {{"Loons", "7992739871"}, "", "3\n", "", done, "the worked example"},
+        {{"7CHK", "12345", "dr"}, "", "4\n", "", done, "a mode: the remainder"},
+        {{"7chk", "12345", "sr"}, "", "3\n", "", done, "its complement"},
+        {{"M10W31", "400638133393"}, "", "1\n", "", done, "EAN-13"},
+        {{"M16", "A1234B"}, "", "5\n", "", done, "M16 prints its check character, as every scheme does"},
+        {{"M43", "CODE39"}, "", "W\n", "", done, "and M43"},
+        {{"M43", "A B"}, "", "G\n", "", done, "a space is a Code 39 character"},
+        {{"M43", "$/+%"}, "", "X\n", "", done, "the symbols"},
+        {{"M43", "A"}, "", "A\n", "", done, "value 10 is its own check character"},
+        {{"luhn", "4111111111111111"}, "", "3\n", "", done, "past the exports' 12 bytes"},
+        {{"luhn", std::string(1000, '9')}, "", "0\n", "", done, "1000 nines: 500 x 9 + 500 x 9 = 9000"},
+        {{"M11W2_7", "12345678901234567890"}, "", "0\n", "", done, "weights 2 to 7 repeat on; the sum 396 is 36 x 11"},
+        {{"WM11", "12345678901"}, "", "4\n", "", done, "WM11's 11 digits"},
     });
 }
 
-TEST(Tool, NamesTheRuleARefusedTextBroke)
+TEST(Tool, FindsSchemesByTagExportNameAliasOrOrdinal)
 {
     expect_cases({
-        {{"Loons", "1234567890123"}, "", "kelvorn: Loons: the text has 13 bytes; at most 12 are accepted\n", refused},
-        {{"WM11", "123456789012"}, "", "kelvorn: WM11: the text has 12 bytes; at most 11 are accepted\n", refused},
-        {{"7CHK", "1234567890123", "dr"},
+        {{"LOONS", "7992739871"}, "", "3\n", "", done, "a tag in any case"},
+        {{"check_digit_Loons", "7992739871"}, "", "3\n", "", done, "the export's name"},
+        {{"CHECK_DIGIT_loons", "7992739871"}, "", "3\n", "", done, "in any case"},
+        {{"luhn", "7992739871"}, "", "3\n", "", done, "an alias"},
+        {{"Luhn", "1"}, "", "8\n", "", done, "an alias in any case"},
+        {{"4", "7992739871"}, "", "3\n", "", done, "an ordinal"},
+        {{"ean", "400638133393"}, "", "1\n", "", done, "one of several aliases"},
+        {{"12", "CODE39"}, "", "W\n", "", done, "the last ordinal"},
+        {{"codabar", "A1234B"}, "", "5\n", "", done, "Codabar's alias"},
+        {{"Lunh", "1"},
          "",
+         "",
+         "kelvorn: unknown scheme \"Lunh\"; kelvorn --list shows them\n" + usage,
+         failed,
+         "a typo"},
+        {{"13", "1"},
+         "",
+         "",
+         "kelvorn: unknown scheme \"13\"; kelvorn --list shows them\n" + usage,
+         failed,
+         "past the last ordinal"},
+        {{"0", "1"},
+         "",
+         "",
+         "kelvorn: unknown scheme \"0\"; kelvorn --list shows them\n" + usage,
+         failed,
+         "ordinals start at 1"},
+    });
+}
+
+TEST(Tool, ReadsDigitsStrictlyAndSaysWhy)
+{
+    expect_cases({
+        {{"luhn", "79927398a1"},
+         "",
+         "refused\n",
+         "kelvorn: Loons: \"a\" at position 9 is not a digit\n",
+         refused,
+         "a letter"},
+        {{"Loons", ""}, "", "refused\n", "kelvorn: Loons: the text is empty\n", refused, "the empty text"},
+        {{"Loons", "--", "-12"},
+         "",
+         "refused\n",
+         "kelvorn: Loons: \"-\" at position 1 is not a digit\n",
+         refused,
+         "a sign"},
+        {{"9CHK", "1 2", "dr"},
+         "",
+         "refused\n",
+         "kelvorn: 9CHK: \" \" at position 2 is not a digit\n",
+         refused,
+         "a space"},
+        {{"Loons", "\xC2\xB9"},
+         "",
+         "refused\n",
+         "kelvorn: Loons: \"\\xC2\" at position 1 is not a digit\n",
+         refused,
+         "a superscript one in UTF-8"},
+        {{"WM11", "123456789012"},
+         "",
+         "refused\n",
+         "kelvorn: WM11: the text has 12 bytes; at most 11 are accepted\n",
+         refused,
+         "WM11's weights end at 11 digits"},
+        {{"WM11", "12345678901x"},
+         "",
+         "refused\n",
+         "kelvorn: WM11: \"x\" at position 12 is not a digit\n",
+         refused,
+         "a byte is read before it is counted"},
+        {{"M43", "cODE"},
+         "",
+         "refused\n",
+         "kelvorn: M43: \"c\" at position 1 is not a Code 39 character\n",
+         refused,
+         "Code 39 has no small letters"},
+        {{"M43", "*"},
+         "",
+         "refused\n",
+         "kelvorn: M43: \"*\" at position 1 is not a Code 39 character\n",
+         refused,
+         "no globbing, and the start character is no data"},
+        {{"M16", "A12x"},
+         "",
+         "refused\n",
+         "kelvorn: M16: \"x\" at position 4 is not a Codabar character\n",
+         refused,
+         "Codabar"},
+        {{"M16", "a\"b"},
+         "",
+         "refused\n",
+         "kelvorn: M16: \"\\\"\" at position 2 is not a Codabar character\n",
+         refused,
+         "a quote is shown escaped"},
+        {{"M43", "\xC3\x89"},
+         "",
+         "refused\n",
+         "kelvorn: M43: \"\\xC3\" at position 1 is not a Code 39 character\n",
+         refused,
+         "the first byte of É; positions count bytes"},
+        {{"M43", "\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89"},
+         "",
+         "refused\n",
+         "kelvorn: M43: \"\\xC3\" at position 1 is not a Code 39 character\n",
+         refused,
+         "seven É: no length limit, so the first byte is to blame"},
+    });
+}
+
+TEST(Tool, LaxCountsOtherBytesAsZero)
+{
+    expect_cases({
+        {{"--lax", "luhn", "79927398a1"}, "", "0\n", "", done, "as 7992739801, as the exports read it"},
+        {{"--lax", "Loons", ""}, "", "0\n", "", done, "the empty text is taken"},
+        {{"--lax", "Loons", "--", "-12"}, "", "5\n", "", done, "\"-\" counts 0"},
+        {{"--lax", "7CHK", "1 3", "dr"}, "", "5\n", "", done, "as 103"},
+        {{"--lax", "7CHK", "1+3", "dr"}, "", "5\n", "", done, "a sign too"},
+        {{"--lax", "Loons", "1234567890123"}, "", "7\n", "", done, "and any length"},
+        {{"--lax", "M43", "cODE"},
+         "",
+         "refused\n",
+         "kelvorn: M43: \"c\" at position 1 is not a Code 39 character\n",
+         refused,
+         "a character set stays strict"},
+    });
+}
+
+TEST(Tool, AsExportPredictsTheExportsResult)
+{
+    expect_cases({
+        {{"--as-export", "Loons", "4111111111111111"},
+         "",
+         "-1\n",
+         "kelvorn: Loons: the text has 16 bytes; at most 12 are accepted\n",
+         refused,
+         "the export refuses a card number"},
+        {{"--as-export", "Loons", "1234567890123"},
+         "",
+         "-1\n",
+         "kelvorn: Loons: the text has 13 bytes; at most 12 are accepted\n",
+         refused,
+         "one byte past the limit"},
+        {{"--as-export", "Loons", "123456789012"}, "", "8\n", "", done, "the limit itself"},
+        {{"--as-export", "7CHK", "1234567890123", "dr"},
+         "",
+         "-1\n",
          "kelvorn: 7CHK: the text has 13 bytes; at most 12 are accepted\n",
-         refused},
-        {{"M43", "cODE"}, "", "kelvorn: M43: \"c\" at position 1 is not a Code 39 character\n", refused},
-        {{"M43", "*"}, "", "kelvorn: M43: \"*\" at position 1 is not a Code 39 character\n", refused},  // no globbing
-        {{"M16", "A12x"}, "", "kelvorn: M16: \"x\" at position 4 is not a Codabar character\n", refused},
-        {{"M16", "a\"b"}, "", "kelvorn: M16: \"\\\"\" at position 2 is not a Codabar character\n", refused},
+         refused,
+         "with a mode"},
+        {{"--as-export", "Loons", ""}, "", "0\n", "", done, "the empty text is accepted"},
+        {{"--as-export", "luhn", "79927398a1"}, "", "0\n", "", done, "a letter counts 0"},
+        {{"--as-export", "M16", "A1234B"}, "", "A12345B\n", "", done, "M16 prints the text its export writes"},
+        {{"--as-export", "M43", "CODE39"}, "", "CODE39W\n", "", done, "and M43"},
+        {{"--as-export", "M43", "A B"}, "", "A BG\n", "", done, "a space"},
+        {{"--as-export", "M43", "$/+%"}, "", "$/+%X\n", "", done, "the symbols"},
+        {{"--as-export", "M16", ""}, "", "0\n", "", done, "the empty text: the check character alone"},
+        {{"--as-export", "M16", "A12x"},
+         "",
+         "-1\n",
+         "kelvorn: M16: \"x\" at position 4 is not a Codabar character\n",
+         refused,
+         "a character outside the set"},
+        {{"--as-export", "M43", "\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89"},
+         "",
+         "-1\n",
+         "kelvorn: M43: the text has 14 bytes; at most 11 are accepted\n",
+         refused,
+         "seven É: the export measures the text before it reads a byte"},
+        {{"--as-export", "M16", "123456789012"},
+         "",
+         "-1\n",
+         "kelvorn: M16: the text has 12 bytes; at most 11 are accepted\n",
+         refused,
+         "M16's limit is 11"},
+        {{"--as-export", "--complete", "Loons", "4111111111111111"},
+         "",
+         "refused\n",
+         "kelvorn: Loons: the text has 16 bytes; at most 12 are accepted\n",
+         refused,
+         "the other forms print \"refused\""},
+        {{"--as-export", "--complete", "Loons", "7992739871"}, "", "79927398713\n", "", done, "the complete code"},
+    });
+}
+
+TEST(Tool, PrintsTheCompleteCode)
+{
+    expect_cases({
+        {{"--complete", "codabar", "A1234B"}, "", "A12345B\n", "", done, "Codabar: in front of the stop character"},
+        {{"--complete", "M16", "A"}, "", "0A\n", "", done, "one character: the check goes in front of it"},
+        {{"--complete", "luhn", "7992739871"}, "", "79927398713\n", "", done, "a digit scheme: after the data"},
+        {{"--complete", "7CHK", "12345", "sr"}, "", "123453\n", "", done, "with a mode"},
+        {{"--complete", "M43", "CODE39"}, "", "CODE39W\n", "", done, "Code 39"},
+        {{"--complete", "luhn", "4111111111111111"}, "", "41111111111111113\n", "", done, "any length"},
+        {{"--complete", "luhn", "7992739a71"},
+         "",
+         "refused\n",
+         "kelvorn: Loons: \"a\" at position 8 is not a digit\n",
+         refused,
+         "a refused text"},
+        {{"--lax", "--complete", "luhn", "79927398a1"}, "", "79927398a10\n", "", done, "the data as given"},
     });
 }
 
 TEST(Tool, VerifiesCompleteCodes)
 {
     expect_cases({
-        {{"--verify", "Loons", "79927398713"}, "valid\n", "", done},
-        {{"--verify", "Loons", "79927398710"}, "invalid\n", "", refused},
-        {{"--verify", "Loons", ""}, "invalid\n", "", refused},  // no check digit at all
-        {{"--verify", "7CHK", "123454", "dr"}, "valid\n", "", done},
-        {{"--verify", "7CHK", "123454", "sr"}, "invalid\n", "", refused},
-        {{"--verify", "M43", "CODE39W"}, "valid\n", "", done},
-        {{"--verify", "M16", "A12345B"}, "valid\n", "", done},
-        {{"--verify", "M16", "A12344B"}, "invalid\n", "", refused},
-        {{"--verify", "M16", "0"}, "valid\n", "", done},  // the empty text's output
+        {{"--verify", "luhn", "4111111111111111"}, "", "valid\n", "", done, "a card number"},
+        {{"--verify", "Loons", "79927398713"}, "", "valid\n", "", done, "the worked example"},
+        {{"--verify", "Loons", "79927398710"}, "", "invalid\n", "", refused, "a wrong check digit"},
+        {{"--verify", "7CHK", "123454", "dr"}, "", "valid\n", "", done, "with a mode"},
+        {{"--verify", "7CHK", "123454", "sr"}, "", "invalid\n", "", refused, "the other mode"},
+        {{"--verify", "M43", "CODE39W"}, "", "valid\n", "", done, "Code 39"},
+        {{"--verify", "M16", "A12345B"}, "", "valid\n", "", done, "Codabar: the check in front of the last"},
+        {{"--verify", "M16", "A12344B"}, "", "invalid\n", "", refused, "a wrong check character"},
+        {{"--verify", "M10W31", "4006381333931"}, "", "valid\n", "", done, "EAN-13"},
+        {{"--verify", "M10W31", "4OO6381333931"},
+         "",
+         "refused\n",
+         "kelvorn: M10W31: \"O\" at position 2 is not a digit\n",
+         refused,
+         "letter O for zero"},
+        {{"--verify", "M10W31", "4 06381333931"},
+         "",
+         "refused\n",
+         "kelvorn: M10W31: \" \" at position 2 is not a digit\n",
+         refused,
+         "a space"},
+        {{"--verify", "Loons", "7992739871x"},
+         "",
+         "refused\n",
+         "kelvorn: Loons: \"x\" at position 11 is not a digit\n",
+         refused,
+         "the check digit itself"},
+        {{"--verify", "Loons", ""},
+         "",
+         "refused\n",
+         "kelvorn: Loons: the code is too short to hold data and a check character\n",
+         refused,
+         "no check digit at all"},
+        {{"--verify", "Loons", "0"},
+         "",
+         "refused\n",
+         "kelvorn: Loons: the code is too short to hold data and a check character\n",
+         refused,
+         "a check digit without data"},
         // The limit counts the check character; positions are the code's own.
         {{"--verify", "WM11", "1234567890123"},
          "",
+         "refused\n",
          "kelvorn: WM11: the code has 13 bytes; at most 12 are accepted\n",
-         refused},
-        {{"--verify", "M16", "A1x345B"}, "", "kelvorn: M16: \"x\" at position 3 is not a Codabar character\n", refused},
-        {{"--verify", "M16", "A12345x"}, "", "kelvorn: M16: \"x\" at position 7 is not a Codabar character\n", refused},
+         refused,
+         "WM11's 11 digits and the check"},
+        {{"--verify", "M16", "A1x345B"},
+         "",
+         "refused\n",
+         "kelvorn: M16: \"x\" at position 3 is not a Codabar character\n",
+         refused,
+         "in the data"},
+        {{"--verify", "M16", "A12345x"},
+         "",
+         "refused\n",
+         "kelvorn: M16: \"x\" at position 7 is not a Codabar character\n",
+         refused,
+         "the last character"},
+        {{"--verify", "M16", "A1234xB"},
+         "",
+         "refused\n",
+         "kelvorn: M16: \"x\" at position 6 is not a Codabar character\n",
+         refused,
+         "the check character"},
+        {{"--lax", "--verify", "M10W31", "4OO6381333931"}, "", "valid\n", "", done, "--lax: O counts 0"},
+        {{"--lax", "--verify", "Loons", "7992739871x"}, "", "invalid\n", "", refused, "--lax: no check digit"},
+        {{"--lax", "--verify", "Loons", "0"}, "", "valid\n", "", done, "--lax: the empty data's check"},
+        {{"--as-export", "--verify", "M16", "0"}, "", "valid\n", "", done, "the export's output for the empty text"},
+        {{"--as-export", "--verify", "Loons", "41111111111111111"},
+         "",
+         "refused\n",
+         "kelvorn: Loons: the code has 17 bytes; at most 13 are accepted\n",
+         refused,
+         "--as-export: the limit and the check"},
+    });
+}
+
+TEST(Tool, GnuCommandLine)
+{
+    expect_cases({
+        {{"Loons", "79927398713", "--verify"}, "", "valid\n", "", done, "an option after the operands"},
+        {{"Loons", "--complete", "7992739871"}, "", "79927398713\n", "", done, "between them"},
+        {{"--verify", "--verify", "Loons", "79927398713"}, "", "valid\n", "", done, "an option twice"},
+        {{"--", "M43", "-"}, "", "-\n", "", done, "after --, - is a text: value 36, its own check character"},
+        {{"--as-export", "--", "M43", "-"}, "", "--\n", "", done, "as the export writes it"},
+        {{"--as-export", "--", "M16", "-"}, "", "6-\n", "", done, "value 10, check value 6, in front of the last"},
+        {{"--verify", "--", "M43", "--"}, "", "valid\n", "", done, "a hyphen code"},
+        {{"--lax", "Loons", "--", "--list"}, "", "0\n", "", done, "after --, an option's name is a text"},
+        {{"Loons", "-12"}, "", "", "kelvorn: unknown option \"-12\"\n" + usage, failed, "a text with a - needs --"},
+    });
+}
+
+TEST(Tool, UsageErrors)
+{
+    expect_cases({
+        {{}, "", "", "kelvorn: missing the scheme\n" + usage, failed, "nothing"},
+        {{"--verify"}, "", "", "kelvorn: missing the scheme\n" + usage, failed, "an option alone"},
+        {{"--bogus", "Loons", "1"}, "", "", "kelvorn: unknown option \"--bogus\"\n" + usage, failed, "unknown"},
+        {{"--verify=yes", "Loons", "1"},
+         "",
+         "",
+         "kelvorn: unknown option \"--verify=yes\"\n" + usage,
+         failed,
+         "--verify takes no value"},
+        {{"Loons"}, "", "", "kelvorn: Loons: missing the text\n" + usage, failed, "no text"},
+        {{"--verify", "Loons"}, "", "", "kelvorn: Loons: missing the code\n" + usage, failed, "no code"},
+        {{"9CHK", "1"}, "", "", "kelvorn: 9CHK: missing the mode, \"dr\" or \"sr\"\n" + usage, failed, "no mode"},
+        {{"Loons", "1", "dr"},
+         "",
+         "",
+         "kelvorn: Loons: extra operand \"dr\"; the scheme takes no mode\n" + usage,
+         failed,
+         "a mode where none is taken"},
+        {{"Loons", "1", "2"},
+         "",
+         "",
+         "kelvorn: Loons: extra operand \"2\"; the scheme takes no mode\n" + usage,
+         failed,
+         "a second text"},
+        {{"--verify", "Loons", "1", "2"},
+         "",
+         "",
+         "kelvorn: Loons: extra operand \"2\"; the scheme takes no mode\n" + usage,
+         failed,
+         "under --verify"},
+        {{"--complete", "Loons", "1", "2"},
+         "",
+         "",
+         "kelvorn: Loons: extra operand \"2\"; the scheme takes no mode\n" + usage,
+         failed,
+         "under --complete"},
+        {{"7CHK", "1", "dr", "x"}, "", "", "kelvorn: 7CHK: extra operand \"x\"\n" + usage, failed, "after the mode"},
+        {{"-f", "-", "Loons", "1"},
+         "",
+         "",
+         "kelvorn: Loons: extra operand \"1\"\n" + usage,
+         failed,
+         "a text beside a file"},
+        {{"-f", "-", "7CHK", "dr", "1"},
+         "",
+         "",
+         "kelvorn: 7CHK: extra operand \"1\"\n" + usage,
+         failed,
+         "with a file, the mode follows the scheme"},
+        {{"-f"}, "", "", "kelvorn: option -f needs a file\n" + usage, failed, "-f at the end"},
+        {{"Loons", "--file"}, "", "", "kelvorn: option --file needs a file\n" + usage, failed, "--file at the end"},
+        {{"--verify", "--complete", "Loons", "1"},
+         "",
+         "",
+         "kelvorn: --verify and --complete exclude each other\n" + usage,
+         failed,
+         "two forms"},
+        {{"--lax", "Loons", "1", "--as-export"},
+         "",
+         "",
+         "kelvorn: --lax and --as-export exclude each other\n" + usage,
+         failed,
+         "two readings"},
+        {{"--list", "extra"}, "", "", "kelvorn: --list takes no other argument\n" + usage, failed, "--list and more"},
+        {{"--help", "extra"}, "", "", "kelvorn: --help takes no other argument\n" + usage, failed, "--help and more"},
+        {{"--version", "--list"},
+         "",
+         "",
+         "kelvorn: --version takes no other argument\n" + usage,
+         failed,
+         "two information options"},
+        {{"Loons", "1", "-h"}, "", "", "kelvorn: -h takes no other argument\n" + usage, failed, "-h after a call"},
+    });
+}
+
+// A mode is the command line's, the same for every text: a wrong one is a
+// usage error, found before any input is read.
+TEST(Tool, BadModeIsAUsageError)
+{
+    const std::string bad_mode = "kelvorn: 7CHK: the mode must be \"dr\" or \"sr\"\n" + usage;
+    expect_cases({
+        {{"7CHK", "-", "DR"}, "1\n2\n", "", bad_mode, failed, "with standard input"},
+        {{"7CHK", "-", "xx"}, "", "", bad_mode, failed, "with no input at all"},
+        {{"7CHK", "12345", "DR"}, "", "", bad_mode, failed, "with one text"},
+        {{"7CHK", "1234567890123", "dr "}, "", "", bad_mode, failed, "whatever the text"},
+        {{"--verify", "7CHK", "", "xx"}, "", "", bad_mode, failed, "under --verify"},
+        {{"-f", "no such file", "7CHK", "Dr"}, "", "", bad_mode, failed, "before a file is opened"},
     });
 }
 
@@ -106,180 +535,316 @@ TEST(Tool, InformationOptions)
     EXPECT_EQ(version.out, "kelvorn " KELVORN_VERSION "\n");
     EXPECT_EQ(version.status, done);
 
-    const Finished help = kelvorn({"--help"});
-    EXPECT_EQ(help.out.rfind("usage: kelvorn", 0), 0U);
-    EXPECT_EQ(help.status, done);
+    for (const char *help_option : {"--help", "-h"}) {
+        const Finished help = kelvorn({help_option});
+        EXPECT_EQ(help.out.rfind(usage, 0), 0U) << help_option;
+        EXPECT_EQ(help.status, done) << help_option;
+    }
 
+    // One line a scheme after the heading: tag, ordinal, mode, length
+    // limits and aliases, split at blanks, and what it computes.
     const Finished list = kelvorn({"--list"});
     EXPECT_EQ(list.status, done);
-    const std::vector<std::pair<std::string, std::string>> rows = {
-        {"7CHK", "1  up to 12"},   {"7CHKtavex", "2  up to 12"}, {"9CHK", "3  up to 12"},    {"Loons", "4  up to 12"},
-        {"M10W21", "5  up to 12"}, {"M10W31", "6  up to 12"},    {"M11W2_7", "7  up to 12"}, {"M11W1_0", "8  up to 12"},
-        {"WM11", "9  up to 11"},   {"W12", "10  up to 12"},      {"M16", "11  up to 11"},    {"M43", "12  up to 11"},
+    const std::vector<std::string> rows = {
+        "TAG NO. MODE LENGTH EXPORT ALIASES COMPUTES",
+        "7CHK 1 dr/sr any 12 mod7 the",
+        "7CHKtavex 2 dr/sr any 12 mod7-11 as",
+        "9CHK 3 dr/sr any 12 mod9 the",
+        "Loons 4 - any 12 luhn,mod10 Luhn:",
+        "M10W21 5 - any 12 mod10-21 weights",
+        "M10W31 6 - any 12 ean,upc,gtin,mod10-31 EAN/UPC/GTIN:",
+        "M11W2_7 7 - any 12 mod11,mod11-2-7 weights",
+        "M11W1_0 8 - any 12 mod11-rising weight",
+        "WM11 9 - 11 11 mod11-two-tables modulus",
+        "W12 10 - any 12 mod10-12 weights",
+        "M16 11 - any 11 codabar Codabar:",
+        "M43 12 - any 11 code39 Code",
     };
     std::size_t start = 0;
-    for (const auto &[tag, ordinal_and_limit] : rows) {
+    for (const std::string &row : rows) {
         const std::size_t end = list.out.find('\n', start);
-        ASSERT_NE(end, std::string::npos) << tag;
-        const std::string line = list.out.substr(start, end - start);
-        EXPECT_EQ(line.rfind(tag + " ", 0), 0U) << line;
-        EXPECT_NE(line.find(ordinal_and_limit), std::string::npos) << line;
+        ASSERT_NE(end, std::string::npos) << row;
+        std::string words;
+        std::istringstream line(list.out.substr(start, end - start));
+        for (std::string word; words.size() < row.size() && line >> word;) {
+            words += (words.empty() ? "" : " ") + word;
+        }
+        EXPECT_EQ(words, row);
         start = end + 1;
     }
     EXPECT_EQ(start, list.out.size());
 }
 
-TEST(Tool, UsageErrors)
+TEST(Tool, ExitStatusAndSystemErrors)
 {
-    const std::string usage =
-        "usage: kelvorn [--verify] SCHEME TEXT [MODE]\n"
-        "       kelvorn --list | --help | --version\n";
+    Files files;
+    const std::string good = files.add("good.txt", "7992739871\n");
+    const std::string missing = files.path("missing.txt");
+    const std::string unwritable = "kelvorn: cannot write standard output: ";
+    // Standard output opened for reading only.
+    const std::string read_only = unwritable + std::strerror(EBADF) + "\n";
+    std::vector<Case> cases = {
+        {{"-f", good, "Loons"}, "", "7992739871\t3\n", "", done, "all is well"},
+        {{"-f", missing, "Loons"}, "", "", cannot_read(missing, ENOENT), failed, "no such file"},
+        {{"-f", missing, "-f", good, "Loons"},
+         "",
+         "7992739871\t3\n",
+         cannot_read(missing, ENOENT),
+         failed,
+         "the other files are read"},
+        {{"Loons", "-"},
+         "1\nx\n",
+         "1\t8\nx\trefused\n",
+         "kelvorn: Loons: standard input, line 2: \"x\" at position 1 is not a digit\n",
+         refused,
+         "a refused line"},
+        {{"-f", "-", "-f", missing, "Loons"},
+         "x\n",
+         "x\trefused\n",
+         "kelvorn: Loons: standard input, line 1: \"x\" at position 1 is not a digit\n" + cannot_read(missing, ENOENT),
+         failed,
+         "a read error outranks a refused text"},
+        // Every output reports a failed write with its reason.
+        {{"--help"}, "", "", read_only, failed, "--help", Out::unwritable},
+        {{"--list"}, "", "", read_only, failed, "--list", Out::unwritable},
+        {{"--version"}, "", "", read_only, failed, "--version", Out::unwritable},
+        {{"Loons", "7992739871"}, "", "", read_only, failed, "a result", Out::unwritable},
+        {{"Loons", "-"}, "1\n", "", read_only, failed, "a batch", Out::unwritable},
+        {{"Loons", "x"},
+         "",
+         "",
+         "kelvorn: Loons: \"x\" at position 1 is not a digit\n" + read_only,
+         failed,
+         "a write error outranks a refused text",
+         Out::unwritable},
+    };
+#ifndef _WIN32
+    const std::string full = unwritable + std::strerror(ENOSPC) + "\n";
+    cases.push_back({{"Loons", "123"}, "", "", full, failed, "a full device", Out::full_device});
+    cases.push_back(
+        {{"--verify", "Loons", "-"}, "79927398713\n", "", full, failed, "a batch to a full device", Out::full_device});
+    // A folder opens, and its read fails.
+    cases.push_back({{"Loons", "-f", files.path("")}, "", "", cannot_read(files.path(""), EISDIR), failed, "a folder"});
+#endif
+    expect_cases(cases);
+}
+
+TEST(Tool, ReadsTextsFromFiles)
+{
+    Files files;
+    const std::string first = files.add("first.txt", "7992739871\r\n4111111111111111\n");
+    const std::string second = files.add("second.txt", "79927398a1\n12");
+    const std::string both = "7992739871\t3\n4111111111111111\t3\n79927398a1\trefused\n12\t5\n";
+    const std::string why = "kelvorn: Loons: " + second + ", line 1: \"a\" at position 9 is not a digit\n";
     expect_cases({
-        {{}, "", "kelvorn: missing the scheme\n" + usage, usage_error},
-        {{"--verify"}, "", "kelvorn: missing the scheme\n" + usage, usage_error},
-        {{"--bogus", "Loons", "1"}, "", "kelvorn: unknown option \"--bogus\"\n" + usage, usage_error},
-        {{"Luhn", "1"}, "", "kelvorn: unknown scheme \"Luhn\"; kelvorn --list shows them\n" + usage, usage_error},
-        {{"Loons"}, "", "kelvorn: Loons: missing the text\n" + usage, usage_error},
-        {{"9CHK", "1"}, "", "kelvorn: 9CHK: missing the mode, \"dr\" or \"sr\"\n" + usage, usage_error},
-        {{"Loons", "1", "dr"}, "", "kelvorn: Loons: takes no mode\n" + usage, usage_error},
-        {{"7CHK", "1", "dr", "x"}, "", "kelvorn: 7CHK: too many arguments\n" + usage, usage_error},
+        {{"-f", first, "-f", second, "Loons"}, "", both, why, refused, "-f, twice, in order"},
+        {{"--file", first, "Loons", "--file=" + second}, "", both, why, refused, "--file FILE and --file=FILE"},
+        {{"-f" + first, "Loons", "-f", "-"},
+         "79927398a1\n12",
+         both,
+         "kelvorn: Loons: standard input, line 1: \"a\" at position 9 is not a digit\n",
+         refused,
+         "-fFILE, and - for standard input"},
+        {{"Loons", "-f", first, "--verify"},
+         "",
+         "7992739871\tinvalid\n4111111111111111\tvalid\n",
+         "",
+         refused,
+         "codes"},
+        {{"--complete", "-f", first, "luhn"}, "", "79927398713\n41111111111111113\n", "", done, "complete codes"},
+        {{"7CHK", "sr", "-f", first}, "", "7992739871\t3\n4111111111111111\t5\n", "", done, "with a mode"},
     });
 }
 
 TEST(Tool, BatchWritesEachLineWithItsResult)
 {
     // CRLF and LF line ends, an empty line, a refused line, and a last line
-    // without a line end.
-    const Finished run = kelvorn({"Loons", "-"}, "7992739871\r\n1234567890123\n\nabc\r\n12");
-    EXPECT_EQ(run.out, "7992739871\t3\n1234567890123\t-1\n\t0\nabc\t0\n12\t5\n");
-    EXPECT_EQ(run.err, "kelvorn: Loons: line 2: the text has 13 bytes; at most 12 are accepted\n");
-    EXPECT_EQ(run.status, refused);
-
-    const Finished clean = kelvorn({"M43", "-"}, "CODE39\nA B\n");
-    EXPECT_EQ(clean.out, "CODE39\tCODE39W\nA B\tA BG\n");
-    EXPECT_EQ(clean.err, "");
-    EXPECT_EQ(clean.status, done);
-
-    const Finished none = kelvorn({"Loons", "-"}, "");
-    EXPECT_EQ(none.out, "");
-    EXPECT_EQ(none.status, done);
+    // without a line end; --as-export prints the export's -1.
+    expect_cases({
+        {{"--as-export", "Loons", "-"},
+         "7992739871\r\n1234567890123\n\nabc\r\n12",
+         "7992739871\t3\n1234567890123\t-1\n\t0\nabc\t0\n12\t5\n",
+         "kelvorn: Loons: standard input, line 2: the text has 13 bytes; at most 12 are accepted\n",
+         refused,
+         "as the exports"},
+        {{"Loons", "-"},
+         "7992739871\r\n1234567890123\n\nabc\r\n12",
+         "7992739871\t3\n1234567890123\t7\n\trefused\nabc\trefused\n12\t5\n",
+         "kelvorn: Loons: standard input, line 3: the text is empty\n"
+         "kelvorn: Loons: standard input, line 4: \"a\" at position 1 is not a digit\n",
+         refused,
+         "strictly"},
+        {{"--as-export", "M43", "-"},
+         "CODE39\nA B\n",
+         "CODE39\tCODE39W\nA B\tA BG\n",
+         "",
+         done,
+         "the text the export writes"},
+        {{"M43", "-"}, "CODE39\nA B\n", "CODE39\tW\nA B\tG\n", "", done, "the check character"},
+        {{"Loons", "-"}, "", "", "", done, "no input, no output"},
+        {{"--as-export", "M43", "-"}, "-\n", "-\t--\n", "", done, "without --, - reads standard input"},
+        {{"M43", "-"}, "-\n", "-\t-\n", "", done, "the same strictly"},
+        {{"--complete", "M16", "-"},
+         "A1234B\nA1x\n\nB\n",
+         "A12345B\nA1x\trefused\n\trefused\n+B\n",
+         "kelvorn: M16: standard input, line 2: \"x\" at position 3 is not a Codabar character\n"
+         "kelvorn: M16: standard input, line 3: the text is empty\n",
+         refused,
+         "complete codes, and refused lines as they came"},
+    });
 }
 
 TEST(Tool, BatchReportsEachRefusedLineAndGoesOn)
 {
-    const Finished characters = kelvorn({"M16", "-"}, "A1x\nA1234B\nb\x1a\n1\0002\n"s);
-    EXPECT_EQ(characters.out, "A1x\t-1\nA1234B\tA12345B\nb\x1a\t-1\n1\0002\t-1\n"s);
-    EXPECT_EQ(characters.err,
-              "kelvorn: M16: line 1: \"x\" at position 3 is not a Codabar character\n"
-              "kelvorn: M16: line 3: \"\\x1A\" at position 2 is not a Codabar character\n"
-              "kelvorn: M16: line 4: the text holds a NUL byte at position 2\n");
-    EXPECT_EQ(characters.status, refused);
+    expect_cases({
+        {{"--as-export", "M16", "-"},
+         "A1x\nA1234B\nb\x1a\n1\0002\n"s,
+         "A1x\t-1\nA1234B\tA12345B\nb\x1a\t-1\n1\0002\t-1\n"s,
+         "kelvorn: M16: standard input, line 1: \"x\" at position 3 is not a Codabar character\n"
+         "kelvorn: M16: standard input, line 3: \"\\x1A\" at position 2 is not a Codabar character\n"
+         "kelvorn: M16: standard input, line 4: the text holds a NUL byte at position 2\n",
+         refused,
+         "no export can be given a text with a NUL byte"},
+        {{"M16", "-"},
+         "1\0002\n"s,
+         "1\0002\trefused\n"s,
+         "kelvorn: M16: standard input, line 1: \"\\x00\" at position 2 is not a Codabar character\n",
+         refused,
+         "strictly, NUL is a byte like any other"},
+        {{"--lax", "Loons", "-"}, "1\0002\n"s, "1\0002\t4\n"s, "", done, "--lax: as 102"},
+        {{"--as-export", "Loons", "-"},
+         "1\0002\n"s,
+         "1\0002\t-1\n"s,
+         "kelvorn: Loons: standard input, line 1: the text holds a NUL byte at position 2\n",
+         refused,
+         "--as-export, a digit scheme"},
+    });
 }
 
-// Odd input, as a new user might give it: each row one case, with its
-// standard input, and whether standard output takes no writes.
-TEST(Tool, HostileInput)
+TEST(Tool, LineEnds)
 {
-    const std::string usage =
-        "usage: kelvorn [--verify] SCHEME TEXT [MODE]\n"
-        "       kelvorn --list | --help | --version\n";
-    const std::string bad_mode = "kelvorn: 7CHK: the mode must be \"dr\" or \"sr\"\n" + usage;
-    const std::string unwritable = "kelvorn: cannot write standard output\n";
-    struct Hostile {
-        std::vector<std::string> args;
-        std::string input;
-        bool unwritable_out;
-        std::string out;
-        std::string err;
-        int status;
-        const char *why;
-    };
-    const Hostile cases[] = {
-        // A mode is the command line's, the same for every text: a wrong
-        // one is a usage error, found before any input is read.
-        {{"7CHK", "-", "DR"}, "1\n2\n", false, "", bad_mode, usage_error, "a bad mode with -"},
-        {{"7CHK", "-", "xx"}, "", false, "", bad_mode, usage_error, "a bad mode with no input at all"},
-        {{"7CHK", "12345", "DR"}, "", false, "", bad_mode, usage_error, "a bad mode with one text"},
-        {{"7CHK", "1234567890123", "dr "}, "", false, "", bad_mode, usage_error, "whatever the text"},
-        {{"--verify", "7CHK", "", "xx"}, "", false, "", bad_mode, usage_error, "under --verify"},
-        // A CR is a line end only right before an LF or the end of input.
-        {{"Loons", "-"}, "12\r", false, "12\t5\n", "", done, "a CR that ends the input is a CRLF cut short"},
-        {{"Loons", "-"}, "12\r\n", false, "12\t5\n", "", done, "CRLF"},
-        {{"Loons", "-"}, "1\r2\n", false, "1\r2\t4\n", "", done, "a CR inside a line counts 0, as in 102"},
-        {{"Loons", "-"}, "12\r\r\n", false, "12\r\t6\n", "", done, "only the CR before the LF ends: as 120"},
-        {{"Loons", "-"}, "\r", false, "\t0\n", "", done, "a lone CR: one empty line"},
-        // Every output option reports a failed write, as results do.
-        {{"--help"}, "", true, "", unwritable, refused, "--help"},
-        {{"--list"}, "", true, "", unwritable, refused, "--list"},
-        {{"--version"}, "", true, "", unwritable, refused, "--version"},
-        {{"Loons", "7992739871"}, "", true, "", unwritable, refused, "a result"},
-        {{"Loons", "-"}, "1\n", true, "", unwritable, refused, "a batch"},
-        // After "--", "-" is a text: a Code 39 and Codabar character.
-        {{"--", "M43", "-"}, "", false, "--\n", "", done, "value 36: its own check character"},
-        {{"--", "M16", "-"}, "", false, "6-\n", "", done, "value 10, check value 6, in front of the last"},
-        {{"--verify", "--", "M43", "--"}, "", false, "valid\n", "", done, "a hyphen code"},
-        {{"M43", "-"}, "-\n", false, "-\t--\n", "", done, "without --, - reads standard input"},
-        // Lengths and positions count bytes: each É is two in UTF-8.
-        {{"M43", "\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89"},
-         "",
-         false,
-         "",
-         "kelvorn: M43: the text has 14 bytes; at most 11 are accepted\n",
+    // A CR is a line end only right before an LF or the end of input.
+    expect_cases({
+        {{"Loons", "-"}, "12\r", "12\t5\n", "", done, "a CR that ends the input is a CRLF cut short"},
+        {{"Loons", "-"}, "12\r\n", "12\t5\n", "", done, "CRLF"},
+        {{"--lax", "Loons", "-"}, "1\r2\n", "1\r2\t4\n", "", done, "a CR inside a line counts 0, as in 102"},
+        {{"--lax", "Loons", "-"}, "12\r\r\n", "12\r\t6\n", "", done, "only the CR before the LF ends: as 120"},
+        {{"Loons", "-"},
+         "1\r2\n",
+         "1\r2\trefused\n",
+         "kelvorn: Loons: standard input, line 1: \"\\x0D\" at position 2 is not a digit\n",
          refused,
-         "seven É"},
-        {{"M43", "\xC3\x89"},
-         "",
-         false,
-         "",
-         "kelvorn: M43: \"\\xC3\" at position 1 is not a Code 39 character\n",
+         "strictly, a CR inside a line is refused"},
+        {{"--lax", "Loons", "-"}, "\r", "\t0\n", "", done, "a lone CR: one empty line"},
+        {{"Loons", "-"},
+         "\r",
+         "\trefused\n",
+         "kelvorn: Loons: standard input, line 1: the text is empty\n",
          refused,
-         "the first byte of É"},
-    };
-    for (const Hostile &c : cases) {
-        const Finished run =
-            c.unwritable_out ? run_program_unwritable("kelvorn", c.args, c.input) : kelvorn(c.args, c.input);
-        EXPECT_EQ(run.out, c.out) << c.why;
-        EXPECT_EQ(run.err, c.err) << c.why;
-        EXPECT_EQ(run.status, c.status) << c.why;
-    }
+         "refused strictly"},
+    });
 }
 
 TEST(Tool, BatchEchoesLongLinesWhole)
 {
     // Longer than the reader's blocks, with a CR on the block boundary.
     const std::string long_line = std::string(65535, '1') + "\r" + std::string(70000, '2');
-    const Finished run = kelvorn({"Loons", "-"}, long_line + "\r\n7992739871\n");
-    EXPECT_EQ(run.out, long_line + "\t-1\n7992739871\t3\n");
-    EXPECT_EQ(run.err, "kelvorn: Loons: line 1: the text has 135536 bytes; at most 12 are accepted\n");
-    EXPECT_EQ(run.status, refused);
+    const Finished as_export = kelvorn({"--as-export", "Loons", "-"}, long_line + "\r\n7992739871\n");
+    EXPECT_EQ(as_export.out, long_line + "\t-1\n7992739871\t3\n");
+    EXPECT_EQ(as_export.err,
+              "kelvorn: Loons: standard input, line 1: the text has 135536 bytes; at most 12 are accepted\n");
+    EXPECT_EQ(as_export.status, refused);
+
+    const Finished strict = kelvorn({"Loons", "-"}, long_line + "\r\n7992739871\n");
+    EXPECT_EQ(strict.out, long_line + "\trefused\n7992739871\t3\n");
+    EXPECT_EQ(strict.err, "kelvorn: Loons: standard input, line 1: \"\\x0D\" at position 65536 is not a digit\n");
+    EXPECT_EQ(strict.status, refused);
+
+    const Check expected = check(schemes::luhn, long_line, {.reading = Reading::lax});
+    const Finished lax = kelvorn({"--lax", "--complete", "Loons", "-"}, long_line + "\r\n");
+    EXPECT_EQ(lax.out, long_line + expected.character + "\n");
+    EXPECT_EQ(lax.status, done);
+}
+
+// Whatever a line's length, the byte a message names is the one to blame,
+// where a block of the reader ends (65536 bytes) and a code's check holds
+// the last two bytes back.
+TEST(Tool, NamesTheRefusedByteAcrossBlocks)
+{
+    struct Row {
+        std::size_t at;  // the bad byte's position
+        std::vector<std::string> args;
+        const char *why;
+    };
+    const Row rows[] = {
+        {65535, {"--verify", "M16", "-"}, "the block's last but one"},
+        {65536, {"--verify", "M16", "-"}, "the block's last"},
+        {65537, {"--verify", "M16", "-"}, "the next block's first"},
+        {65536, {"M16", "-"}, "as data"},
+        {65537, {"--complete", "M16", "-"}, "as data, completed"},
+        {70000, {"--verify", "M16", "-"}, "the code's last but one: its check character"},
+        {70001, {"--verify", "M16", "-"}, "the code's last"},
+    };
+    for (const Row &row : rows) {
+        std::string line(70001, '1');
+        line[row.at - 1] = 'x';
+        const Finished run = kelvorn(row.args, line + "\n");
+        EXPECT_EQ(run.err, "kelvorn: M16: standard input, line 1: \"x\" at position " + std::to_string(row.at) +
+                               " is not a Codabar character\n")
+            << row.why;
+        EXPECT_EQ(run.out, line + "\trefused\n") << row.why;
+        EXPECT_EQ(run.status, refused) << row.why;
+    }
 }
 
 TEST(Tool, BatchMemoryDoesNotGrowWithTheLine)
 {
     // 300 MB on one line, streamed; the tool keeps no more of it than a
-    // refusal needs.
+    // message needs.
     const std::string block(1 << 20, '1');
     const Finished small = run_program_streamed("kelvorn", {"Loons", "-"}, {block.substr(0, 10), 1, "\n"});
-    const Finished large = run_program_streamed("kelvorn", {"Loons", "-"}, {block, 300, "\n"});
-    EXPECT_EQ(large.err, "kelvorn: Loons: line 1: the text has 314572800 bytes; at most 12 are accepted\n");
-    EXPECT_EQ(large.status, refused);
     ASSERT_GT(small.peak_kib, 0U) << "no peak memory reported";
-    EXPECT_LT(large.peak_kib, small.peak_kib + 8 * 1024) << "peak memory grew with the line";
+    const auto expect_small = [&](const Finished &large, const char *why) {
+        EXPECT_LT(large.peak_kib, small.peak_kib + 8 * 1024) << "peak memory grew with the line: " << why;
 #if !defined(_WIN32) && !defined(KELVORN_SANITIZED)
-    EXPECT_LT(large.peak_kib, 10U * 1024);
+        EXPECT_LT(large.peak_kib, 10U * 1024) << why;
 #endif
+    };
+
+    const Finished refused_line = run_program_streamed("kelvorn", {"--as-export", "Loons", "-"}, {block, 300, "\n"});
+    EXPECT_EQ(refused_line.err,
+              "kelvorn: Loons: standard input, line 1: the text has 314572800 bytes; at most 12 are accepted\n");
+    EXPECT_EQ(refused_line.status, refused);
+    expect_small(refused_line, "refused as the export refuses it");
+
+    const Finished computed = run_program_streamed("kelvorn", {"--verify", "Loons", "-"}, {block, 300, "0\n"});
+    EXPECT_EQ(computed.err, "");
+    EXPECT_EQ(computed.status, done);  // 157286400 ones doubled and as many not: 471859200, so the check is 0
+    expect_small(computed, "verified");
+
+    const Finished completed = run_program_streamed("kelvorn", {"--complete", "M16", "-"}, {block, 300, "\n"});
+    EXPECT_EQ(completed.err, "");
+    EXPECT_EQ(completed.status, done);
+    expect_small(completed, "completed");
 }
 
 TEST(Tool, BatchVerifies)
 {
-    const Finished run = kelvorn({"--verify", "9CHK", "-", "dr"}, "123456\r\n123453\n");
-    EXPECT_EQ(run.out, "123456\tvalid\n123453\tinvalid\n");  // 12345 mod 9 = 6
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.status, refused);
-
-    const Finished valid = kelvorn({"--verify", "M43", "-"}, "CODE39W\nA BG\n");
-    EXPECT_EQ(valid.out, "CODE39W\tvalid\nA BG\tvalid\n");
-    EXPECT_EQ(valid.status, done);
+    expect_cases({
+        {{"--verify", "9CHK", "-", "dr"},
+         "123456\r\n123453\n",
+         "123456\tvalid\n123453\tinvalid\n",
+         "",
+         refused,
+         "12345 mod 9 = 6"},
+        {{"--verify", "M43", "-"}, "CODE39W\nA BG\n", "CODE39W\tvalid\nA BG\tvalid\n", "", done, "all valid"},
+        {{"--verify", "Loons", "-"},
+         "79927398713\n7992739871a\n",
+         "79927398713\tvalid\n7992739871a\trefused\n",
+         "kelvorn: Loons: standard input, line 2: \"a\" at position 11 is not a digit\n",
+         refused,
+         "a refused line prints refused, not -1"},
+    });
 }
 
 TEST(Tool, BatchStreamsAMillionLines)

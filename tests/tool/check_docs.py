@@ -1,0 +1,67 @@
+#!/usr/bin/env python3
+"""Holds the tool's three descriptions together: `kelvorn --help`, the manual
+page and the README's section on the tool name the same options and show the
+same usage lines, and the manual page renders through man without a warning.
+
+usage: check_docs.py KELVORN MANUAL_PAGE README
+"""
+import os
+import re
+import subprocess
+import sys
+
+kelvorn, manual_page, readme = sys.argv[1:4]
+OPTION = re.compile(r"(?<![\w-])--?[a-z][a-z-]*")
+failures = []
+
+
+def compare(what, found):
+    """found: {source: set or list}; each must equal the first."""
+    (first, expected), *others = found.items()
+    for name, value in others:
+        if value != expected:
+            failures.append(f"{what}: {name} has {value}, {first} has {expected}")
+
+
+help_text = subprocess.run([kelvorn, "--help"], check=True, capture_output=True, text=True).stdout
+help_usage = [line.removeprefix("usage:").strip() for line in help_text.splitlines()[:3]]
+# The options' lines: indented, the option before two spaces and what it does.
+help_options = {option for line in help_text.splitlines() if re.match(r" +-", line)
+                for option in OPTION.findall(line.strip().split("  ")[0])}
+
+rendered = subprocess.run(["man", "--warnings", "-l", manual_page], check=True, capture_output=True, text=True,
+                          env={**os.environ, "MANWIDTH": "200", "MAN_KEEP_FORMATTING": "", "LC_ALL": "C.UTF-8"})
+if rendered.stderr:
+    failures.append(f"man warns:\n{rendered.stderr}")
+sections = {}
+name = None
+for line in rendered.stdout.splitlines():
+    if re.match(r"[A-Z][A-Z ]+$", line):
+        name = line
+        sections[name] = []
+    elif name:
+        sections[name].append(line)
+man_usage = [line.strip() for line in sections.get("SYNOPSIS", []) if line.strip()]
+# Each option is the heading of a tagged paragraph (.TP) in OPTIONS.
+source = open(manual_page, encoding="utf-8").read().split("\n.SH ")
+options_source = next(part for part in source if part.startswith("OPTIONS")).splitlines()
+man_options = {option for before, heading in zip(options_source, options_source[1:]) if before == ".TP"
+               for option in OPTION.findall(re.sub(r"\\f[BIR]", "", heading).replace("\\-", "-"))}
+
+text = open(readme, encoding="utf-8").read()
+tool_section = text[text.index("## The command-line tool"):]
+tool_section = tool_section[:tool_section.index("\n## ", 1)]
+readme_usage = [line.strip().removeprefix("usage:").strip() for line in tool_section.splitlines()
+                if re.match(r" {4}(usage: )? *kelvorn \[|    +kelvorn --list", line)]
+# The options are the list items that begin with one in backquotes.
+readme_options = {option for line in tool_section.splitlines() if re.match(r"- `-", line)
+                  for option in OPTION.findall(" ".join(re.findall(r"`([^`]*)`", line.split(":", 1)[0])))}
+
+compare("usage lines", {"--help": help_usage, "the manual page": man_usage, "the README": readme_usage})
+compare("options", {"--help": help_options, "the manual page": man_options, "the README": readme_options})
+if len(help_options) < 8:
+    failures.append(f"--help shows too few options: {sorted(help_options)}")
+
+if failures:
+    sys.exit("\n".join(failures))
+print(f"--help, the manual page and the README agree: {len(help_options)} options, {len(help_usage)} usage lines")

@@ -1,0 +1,206 @@
+#include "command.hpp"
+
+#include <array>
+#include <cstddef>
+#include <utility>
+
+namespace kelvorn::tool {
+
+const std::string_view usage_text =
+    "usage: kelvorn [OPTION]... SCHEME TEXT [MODE]\n"
+    "       kelvorn [OPTION]... -f FILE [-f FILE]... SCHEME [MODE]\n"
+    "       kelvorn --list | --help | --version\n";
+
+// The manual page (tool/kelvorn.1) and the README say the same; a test
+// holds the three together.
+const std::string_view help_text =
+    "\n"
+    "Prints the check character of TEXT under SCHEME: a check digit, or for\n"
+    "M16 and M43 a Codabar or Code 39 character.\n"
+    "\n"
+    "  SCHEME  a tag, export name, alias or ordinal that --list shows, in any case\n"
+    "  TEXT    the data, or under --verify the complete code; \"-\" reads texts\n"
+    "          from standard input, as -f - does; a text that begins with \"-\"\n"
+    "          goes after \"--\"\n"
+    "  MODE    \"dr\" (the remainder) or \"sr\" (its complement), for 7CHK,\n"
+    "          7CHKtavex and 9CHK, which need it, and no other scheme\n"
+    "\n"
+    "  --complete       print the complete code: TEXT with its check character\n"
+    "                   in its place\n"
+    "  --verify         TEXT is a complete code; print \"valid\" or \"invalid\"\n"
+    "  --lax            count a byte that is not a digit as 0, and take an empty\n"
+    "                   text, as the exports do\n"
+    "  --as-export      read as the export does, with its length limit, and\n"
+    "                   print what it gives: the digit, the text that M16 and\n"
+    "                   M43 write, or -1\n"
+    "  -f, --file FILE  read texts from FILE, one a line, \"-\" for standard\n"
+    "                   input; may be given more than once\n"
+    "  --list           list the schemes: tag, ordinal, mode, length limits,\n"
+    "                   aliases and what each computes\n"
+    "  -h, --help       print this help\n"
+    "  --version        print the version\n"
+    "\n"
+    "Digits are read strictly unless --lax or --as-export says otherwise: a\n"
+    "byte other than 0 to 9 in a digit scheme, and an empty text, are refused.\n"
+    "A text may be of any length; WM11 takes at most 11 digits.\n"
+    "\n"
+    "Each line of a file (LF or CRLF ends it) is printed with a tab and its\n"
+    "result; under --complete a line prints its complete code instead. A\n"
+    "refused text prints \"refused\" in place of its result (-1 under\n"
+    "--as-export), and the reason goes to standard error.\n"
+    "\n"
+    "Exit status: 0 when all is well, 1 when a text was refused or a code was\n"
+    "invalid, 2 on a usage, read or write error.\n";
+
+namespace {
+
+enum class Group : std::uint8_t { form, reading, information };
+
+// The options that take no argument, each setting one value of its group.
+struct Flag {
+    std::string_view name;
+    Group group;
+    int value;
+};
+
+constexpr std::array flags = {
+    Flag{"--complete", Group::form, static_cast<int>(Form::complete)},
+    Flag{"--verify", Group::form, static_cast<int>(Form::verify)},
+    Flag{"--lax", Group::reading, static_cast<int>(Reading::lax)},
+    Flag{"--as-export", Group::reading, static_cast<int>(Reading::as_export)},
+    Flag{"--list", Group::information, static_cast<int>(Information::list)},
+    Flag{"--help", Group::information, static_cast<int>(Information::help)},
+    Flag{"-h", Group::information, static_cast<int>(Information::help)},
+    Flag{"--version", Group::information, static_cast<int>(Information::version)},
+};
+
+std::string quoted(std::string_view text) { return '"' + std::string(text) + '"'; }
+
+Parsed refuse(std::string problem) { return {std::nullopt, std::move(problem)}; }
+
+// The file that -f FILE, -fFILE, --file FILE or --file=FILE names; `at` moves
+// past a separate argument.
+std::optional<std::string_view> file_option(std::span<char *const> args, std::size_t &at, std::string &problem)
+{
+    const std::string_view arg = args[at];
+    constexpr std::string_view joined = "--file=";
+    if (arg.starts_with(joined)) {
+        return arg.substr(joined.size());
+    }
+    if (arg == "-f" || arg == "--file") {
+        if (at + 1 == args.size()) {
+            problem = arg == "-f" ? "option -f needs a file" : "option --file needs a file";
+            return std::nullopt;
+        }
+        return args[++at];
+    }
+    if (arg.starts_with("-f")) {
+        return arg.substr(2);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+Parsed parse(std::span<char *const> args)
+{
+    Command command;
+    std::vector<std::string_view> operands;
+    bool options_ended = false;
+    std::size_t literal_from = args.size();  // operands from this index on came after "--"
+    std::vector<std::string_view> files;
+    std::array<const Flag *, 3> chosen{};  // by group, the flag given
+    for (std::size_t at = 0; at < args.size(); ++at) {
+        const std::string_view arg = args[at];
+        if (options_ended || arg.size() < 2 || arg[0] != '-') {
+            operands.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            options_ended = true;
+            literal_from = operands.size();
+            continue;
+        }
+        std::string problem;
+        if (const auto file = file_option(args, at, problem)) {
+            files.push_back(*file);
+            continue;
+        }
+        if (!problem.empty()) {
+            return refuse(problem);
+        }
+        const Flag *flag = nullptr;
+        for (const Flag &candidate : flags) {
+            if (candidate.name == arg) {
+                flag = &candidate;
+            }
+        }
+        if (flag == nullptr) {
+            return refuse("unknown option " + quoted(arg));
+        }
+        const Flag *&same_group = chosen.at(static_cast<std::size_t>(flag->group));
+        // Two information options are one argument too many, said below.
+        if (same_group != nullptr && same_group->value != flag->value && flag->group != Group::information) {
+            return refuse(std::string(same_group->name) + " and " + std::string(flag->name) + " exclude each other");
+        }
+        if (same_group == nullptr) {
+            same_group = flag;
+        }
+    }
+
+    if (const Flag *information = chosen[static_cast<std::size_t>(Group::information)]) {
+        if (args.size() != 1) {
+            return refuse(std::string(information->name) + " takes no other argument");
+        }
+        command.information = static_cast<Information>(information->value);
+        return {command, {}};
+    }
+    if (const Flag *form = chosen[static_cast<std::size_t>(Group::form)]) {
+        command.form = static_cast<Form>(form->value);
+    }
+    if (const Flag *reading = chosen[static_cast<std::size_t>(Group::reading)]) {
+        command.reading = static_cast<Reading>(reading->value);
+    }
+
+    if (operands.empty()) {
+        return refuse("missing the scheme");
+    }
+    command.scheme = find(operands[0]);
+    if (!command.scheme) {
+        return refuse("unknown scheme " + quoted(operands[0]) + "; kelvorn --list shows them");
+    }
+    const std::string tag(command.scheme->tag());
+    std::size_t next = 1;
+    if (files.empty()) {
+        if (operands.size() <= next) {
+            return refuse(tag + ": missing the " + (command.form == Form::verify ? "code" : "text"));
+        }
+        const std::string_view text = operands[next];
+        // Without "--" before it, "-" is standard input.
+        const bool is_file = text == "-" && next < literal_from;
+        command.sources.push_back({is_file, text});
+        ++next;
+    }
+    for (const std::string_view file : files) {
+        command.sources.push_back({true, file});
+    }
+    const bool takes_mode = command.scheme->info().takes == Takes::mode;
+    if (takes_mode) {
+        if (operands.size() <= next) {
+            return refuse(tag + R"(: missing the mode, "dr" or "sr")");
+        }
+        command.mode = operands[next++];
+    }
+    if (operands.size() > next) {
+        return refuse(tag + ": extra operand " + quoted(operands[next]) +
+                      (takes_mode || !files.empty() ? "" : "; the scheme takes no mode"));
+    }
+    // The same mode holds for every text, so a wrong one is the command
+    // line's fault, found before any text is read.
+    if (takes_mode && !parse_mode(command.mode)) {
+        return refuse(tag + R"(: the mode must be "dr" or "sr")");
+    }
+    return {command, {}};
+}
+
+}  // namespace kelvorn::tool

@@ -1,0 +1,52 @@
+// What a command line asks the tool to do, as one value, parsed before
+// anything runs.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <kelvorn/kelvorn.hpp>
+
+namespace kelvorn::tool {
+
+// What is printed for each text.
+enum class Form : std::uint8_t {
+    check,     // the check character (under --as-export: what the export gives)
+    complete,  // the complete code
+    verify,    // "valid" or "invalid" for a complete code
+};
+
+// The options that print something and run nothing else.
+enum class Information : std::uint8_t { none, list, help, version };
+
+// Where texts come from: one text of the command line, or lines of files.
+struct Source {
+    bool is_file;
+    std::string_view name;  // the text, or the file's name; "-" is standard input
+};
+
+struct Command {
+    Information information = Information::none;
+    Form form = Form::check;
+    Reading reading = Reading::strict;
+    std::optional<Scheme> scheme;
+    std::string_view mode;
+    std::vector<Source> sources;
+};
+
+// A command, or why the command line is wrong (a usage error).
+struct Parsed {
+    std::optional<Command> command;
+    std::string problem;
+};
+
+[[nodiscard]] Parsed parse(std::span<char *const> args);
+
+extern const std::string_view usage_text;
+extern const std::string_view help_text;
+
+}  // namespace kelvorn::tool
