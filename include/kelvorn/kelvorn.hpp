@@ -104,6 +104,9 @@ public:
     // The check of everything fed, as data.
     [[nodiscard]] constexpr Check check() const noexcept
     {
+        if (too_long_for_export(fed_)) {
+            return {Refusal::too_long, limit_ + 1};
+        }
         if (refusal_ != Refusal::none) {
             return {refusal_, position_};
         }
@@ -124,6 +127,9 @@ public:
     // Whether everything fed is a valid complete code.
     [[nodiscard]] constexpr Verdict verify() const noexcept
     {
+        if (fed_ > 0 && too_long_for_export(fed_ - 1)) {
+            return {Refusal::too_long, limit_ + 1};
+        }
         if (refusal_ != Refusal::none) {
             return {refusal_, position_};
         }
@@ -165,6 +171,13 @@ public:
 
 private:
     using State = typename Engine::State;
+
+    // As the export does, data longer than its limit is refused for its
+    // length, whatever else is wrong with it.
+    [[nodiscard]] constexpr bool too_long_for_export(std::uint64_t data_length) const noexcept
+    {
+        return reading_ == Reading::as_export && data_length > limit_;
+    }
 
     // One character of data: refused, or added to the sums.
     constexpr Refusal add(State &state, std::uint64_t &count, unsigned byte) const noexcept
@@ -486,5 +499,6 @@ static_assert(check(schemes::luhn, "79927398a1", {.reading = Reading::lax}).valu
               check(schemes::luhn, "7992739801").value);
 static_assert(verify(schemes::luhn, "4111111111111111").valid);
 static_assert(find("LUHN") == find("check_digit_Loons") && find("4") == find("loons"));
+static_assert(check(schemes::code39, "**************", {.reading = Reading::as_export}).refusal == Refusal::too_long);
 
 }  // namespace kelvorn
