@@ -16,7 +16,12 @@
 #include <string_view>
 #include <vector>
 
+// MinGW's GCC 12 cannot see, once verify is inlined, that the index of the
+// check character among the held bytes is below 2.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include "kelvorn/kelvorn.hpp"
+#pragma GCC diagnostic pop
 #include "kelvorn_ext.h"
 #include "model/model.hpp"
 #include "support/guarded.hpp"
