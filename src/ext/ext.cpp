@@ -7,7 +7,9 @@
 // MinGW's GCC 12 cannot see, once verify is inlined here, that the index of
 // the check character among the held bytes is below 2.
 #pragma GCC diagnostic push
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <kelvorn/kelvorn.hpp>
 #pragma GCC diagnostic pop
 #include <kelvorn/version.hpp>
