@@ -22,9 +22,11 @@ failures = []
 
 
 def snippet(language):
+    # The first block of each language: those of kelvorn.dll's exports. The
+    # extended library's are checked by python/tests/test_readme.py.
     blocks = re.findall(rf"^```{language}\n(.*?)^```$", text, re.M | re.S)
-    if len(blocks) != 1:
-        sys.exit(f"README: {len(blocks)} {language} snippets, expected 1")
+    if not blocks:
+        sys.exit(f"README: no {language} snippet")
     return blocks[0]
 
 
