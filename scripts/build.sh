@@ -14,7 +14,7 @@ done
 # Debian's setuptools and wheel build it without a network.
 rm -rf build/python
 /usr/bin/python3 -m pip wheel --quiet --no-deps --no-build-isolation --no-index --disable-pip-version-check \
-    --root-user-action=ignore --wheel-dir build/python ./python
+    --wheel-dir build/python ./python
 
 echo
 echo "Linux library:        $(pwd)/build/native/lib/libkelvorn.so"
