@@ -22,6 +22,17 @@ if(NOT WIN32)
   install(FILES tool/kelvorn.bash-completion DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions
     RENAME kelvorn)
 endif()
+# kelvorn_ext beside it: include/kelvorn_ext.h, libkelvorn_ext.so.1.1.2 with
+# its links, or bin/kelvorn_ext.dll with lib/libkelvorn_ext.dll.a,
+# lib/kelvorn_ext.lib and lib/kelvorn_ext.def.
+install(TARGETS kelvorn_ext EXPORT kelvornTargets
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+if(WIN32)
+  install(FILES ${KELVORN_EXT_DEF} ${KELVORN_EXT_MSVC_IMPORT_LIBRARY} DESTINATION ${CMAKE_INSTALL_LIBDIR})
+endif()
 
 # The header-only C++ API and the core headers it includes, in the same
 # layout as in the source tree, so that its relative includes hold.

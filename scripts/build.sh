@@ -10,6 +10,12 @@ for preset in native win32 win64; do
     cpack --config "build/$preset/CPackConfig.cmake" -B "build/$preset/package" >/dev/null
 done
 
+# The Python package as a Linux wheel, with libkelvorn_ext.so bundled;
+# Debian's setuptools and wheel build it without a network.
+rm -rf build/python
+/usr/bin/python3 -m pip wheel --quiet --no-deps --no-build-isolation --no-index --disable-pip-version-check \
+    --wheel-dir build/python ./python
+
 echo
 echo "Linux library:        $(pwd)/build/native/lib/libkelvorn.so"
 echo "Linux tool:           $(pwd)/build/native/bin/kelvorn"
@@ -19,6 +25,9 @@ packages=$(pwd)/build/native/package
 echo "Linux packages:       $(ls "$packages"/kelvorn-*.tar.gz "$packages"/kelvorn_*.deb | grep -v -- '-debug\.' | tr '\n' ' ')"
 echo "Linux debug files:    $(ls "$packages"/kelvorn-*-debug.tar.gz) (for the packages' stripped library and tool)"
 echo "Windows packages:     $(ls "$(pwd)"/build/win*/package/kelvorn-*.zip | tr '\n' ' ')"
+echo "Extended library:     $(pwd)/build/native/lib/libkelvorn_ext.so, kelvorn_ext.dll in build/win32/bin/ and build/win64/bin/"
+echo "Python wheel:         $(ls "$(pwd)"/build/python/kelvorn-*.whl)"
+echo "                      or: python3 -m venv --system-site-packages v && v/bin/pip install --no-build-isolation ./python"
 echo
 echo "The command-line tool:"
 tool=build/native/bin/kelvorn
@@ -40,4 +49,11 @@ print('  check_digit_7CHK("12345", "sr") =', kelvorn.check_digit_7CHK(b"12345", 
 out = ctypes.create_string_buffer(13)
 status = kelvorn.check_digit_M16(b"A1234B", out)
 print('  check_digit_M16("A1234B", out)  =', status, ' out =', out.value.decode())
+PY
+echo
+echo "The Python package, from the tree (the wheel bundles the same library):"
+KELVORN_EXT_LIBRARY=build/native/lib/libkelvorn_ext.so.1 PYTHONPATH=python/src PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 - <<'PY'
+import kelvorn
+print('  kelvorn.is_valid("luhn", "4111111111111111") =', kelvorn.is_valid("luhn", "4111111111111111"))
+print('  kelvorn.check_digit("codabar", "A1234B")     =', repr(kelvorn.check_digit("codabar", "A1234B")))
 PY

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Runs the libFuzzer target for SECONDS (default 60) from the seed corpus.
+# Runs each libFuzzer target (the exports, then kelvorn_ext) for SECONDS
+# (default 60) from its seed corpus.
 # New inputs go to a scratch folder, not into the repository; a finding
 # stops the run with a report and a crash-* file in the current folder.
 #   scripts/fuzz.sh [SECONDS]
@@ -11,3 +12,5 @@ cmake --build --preset fuzz
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 build/fuzz/bin/kelvorn_fuzz -max_total_time="$seconds" -print_final_stats=1 "$scratch" fuzz/corpus
+mkdir "$scratch/ext"
+build/fuzz/bin/kelvorn_ext_fuzz -max_total_time="$seconds" -print_final_stats=1 "$scratch/ext" fuzz/corpus_ext

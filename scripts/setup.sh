@@ -7,7 +7,8 @@ packages="cmake make g++ python3 pkg-config googletest libbenchmark-dev
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64 wine32:i386
   clang clang-tidy clang-format libclang-rt-14-dev valgrind
   libunicorn-dev python3-pefile mono-mcs mono-runtime fp-compiler
-  dpkg-dev file binutils gdb man-db groff-base bash time"
+  dpkg-dev file binutils gdb man-db groff-base bash time
+  python3-venv python3-pip python3-setuptools python3-wheel python3-pytest python3-stdnum"
 
 missing=""
 for package in $packages; do

@@ -375,7 +375,17 @@ constexpr bool same_ignoring_case(std::string_view a, std::string_view b) noexce
 // ordinal in decimal.
 [[nodiscard]] constexpr std::optional<Scheme> find(std::string_view name) noexcept
 {
-    if (!name.empty() && name.size() <= 3 && name.find_first_not_of("0123456789") == std::string_view::npos) {
+    // Digits tested one by one: string_view's searches call memchr, which
+    // kelvorn_ext.dll, importing nothing, does not have.
+    const auto all_digits = [](std::string_view text) {
+        for (const char c : text) {
+            if (!is_digit(static_cast<unsigned char>(c))) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!name.empty() && name.size() <= 3 && all_digits(name)) {
         int ordinal = 0;
         for (const char c : name) {
             ordinal = 10 * ordinal + (c - '0');

@@ -26,9 +26,10 @@ enum class Refusal : std::uint8_t {
     too_short,         // a code without room for data and its check character
     no_room,           // an output buffer too small for the complete code
     unknown_scheme,    // no scheme has the name or number given
+    bad_reading,       // a way of reading that is none of Reading's
 };
 
-inline constexpr Refusal last_refusal = Refusal::unknown_scheme;
+inline constexpr Refusal last_refusal = Refusal::bad_reading;
 
 // A short sentence for each reason, for messages.
 constexpr std::string_view describe(Refusal refusal)
@@ -54,6 +55,8 @@ constexpr std::string_view describe(Refusal refusal)
         return "the output buffer is too small";
     case Refusal::unknown_scheme:
         return "no scheme has that name";
+    case Refusal::bad_reading:
+        return "the reading must be strict, lax or as the export";
     }
     return "refused";
 }

@@ -205,7 +205,7 @@ std::uint32_t Dll32::export_by_name(const std::string &name) const
     return 0;
 }
 
-CallResult Dll32::call(std::uint32_t address, std::initializer_list<std::uint32_t> arguments, std::uint64_t budget)
+CallResult Dll32::call(std::uint32_t address, const std::vector<std::uint32_t> &arguments, std::uint64_t budget)
 {
     // The caller's frame: arguments from the last to the first, then the
     // return address.
@@ -270,19 +270,22 @@ void Dll32::map_host(std::uint32_t address, void *host, std::size_t size, bool w
 
 void Dll32::unmap(std::uint32_t address, std::size_t size) { check(uc_mem_unmap(uc_, address, size), "unmap"); }
 
+std::vector<std::uint8_t> read_dll(const char *variable)
+{
+    const char *path = std::getenv(variable);
+    if (path == nullptr) {
+        fail(std::string(variable) + " does not name the DLL to run");
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        fail(std::string("cannot read ") + path);
+    }
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), {});
+}
+
 const std::vector<std::uint8_t> &dll_file()
 {
-    static const std::vector<std::uint8_t> bytes = [] {
-        const char *path = std::getenv("KELVORN_DLL");
-        if (path == nullptr) {
-            fail("KELVORN_DLL does not name the DLL to run");
-        }
-        std::ifstream file(path, std::ios::binary);
-        if (!file) {
-            fail(std::string("cannot read ") + path);
-        }
-        return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), {});
-    }();
+    static const std::vector<std::uint8_t> bytes = read_dll("KELVORN_DLL");
     return bytes;
 }
 

@@ -45,7 +45,11 @@ public:
     // callee removed them, kept EBX, ESI, EDI and EBP, cleared the direction
     // flag and came back to the caller within `budget` instructions.
     CallResult call(std::uint32_t address, std::initializer_list<std::uint32_t> arguments,
-                    std::uint64_t budget = 100000);
+                    std::uint64_t budget = 100000)
+    {
+        return call(address, std::vector<std::uint32_t>(arguments), budget);
+    }
+    CallResult call(std::uint32_t address, const std::vector<std::uint32_t> &arguments, std::uint64_t budget);
 
     // Host memory seen by the emulated code at `address` (both page-aligned,
     // `size` a multiple of the page size), until unmapped.
@@ -68,5 +72,8 @@ private:
 // The DLL file's bytes, read when first asked for: the test runs against the
 // file as it is on disk now, not as it was when the test was built.
 const std::vector<std::uint8_t> &dll_file();
+
+// The bytes of the DLL that the environment variable `variable` names.
+std::vector<std::uint8_t> read_dll(const char *variable);
 
 }  // namespace kelvorn::emulated

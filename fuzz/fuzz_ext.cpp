@@ -1,0 +1,120 @@
+// Drives kelvorn_ext with arbitrary bytes: every scheme, reading and mode,
+// data of any length, output buffers of the right size and too small. The
+// data, the mode, the buffer and the batch arrays each live in a heap block
+// of exactly their size, so AddressSanitizer catches any access past a given
+// length or size; results, positions and output are checked against the C++
+// API the library is built on.
+//
+// Input layout: byte 0 picks the scheme, byte 1 the reading, the mode and how
+// much room the buffer lacks; the rest is the data.
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kelvorn/kelvorn.hpp"
+#include "kelvorn_ext.h"
+
+namespace {
+
+using namespace kelvorn;
+
+std::unique_ptr<char[]> exact(const std::string &bytes)
+{
+    auto block = std::make_unique<char[]>(bytes.size());
+    std::memcpy(block.get(), bytes.data(), bytes.size());
+    return block;
+}
+
+void require(bool condition)
+{
+    if (!condition) {
+        std::abort();
+    }
+}
+
+std::int32_t expected_check(const Scheme &scheme, const Check &check)
+{
+    if (!check) {
+        return -static_cast<std::int32_t>(check.refusal);
+    }
+    return scheme.info().takes == Takes::output ? static_cast<unsigned char>(check.character) : check.value;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    if (size < 2) {
+        return 0;
+    }
+    const Scheme scheme = all_schemes[data[0] % scheme_count];
+    const auto reading = static_cast<std::int32_t>(data[1] % 3);
+    static const char *const modes[] = {nullptr, "dr", "sr", "d"};
+    const char *mode = modes[(data[1] / 3) % 4];
+    const std::size_t lacking = (data[1] / 12) % 3;  // bytes short of length + 2
+    const std::string text(reinterpret_cast<const char *>(data + 2), size - 2);
+    const auto length = static_cast<std::int32_t>(text.size());
+    const Options options{mode != nullptr ? mode : "", static_cast<Reading>(reading)};
+    const std::int32_t number = scheme.ordinal();
+
+    const auto block = exact(text);
+    std::unique_ptr<char[]> mode_block;
+    if (mode != nullptr) {
+        mode_block = exact(std::string(mode) + '\0');
+    }
+    std::int32_t position = -1;
+
+    const Check check = kelvorn::check(scheme, text, options);
+    const std::int32_t checked = kelvorn_check(number, block.get(), length, mode_block.get(), reading, &position);
+    require(checked == expected_check(scheme, check) && position == static_cast<std::int32_t>(check.position));
+
+    const Verdict verdict = kelvorn::verify(scheme, text, options);
+    const std::int32_t verified = kelvorn_verify(number, block.get(), length, mode_block.get(), reading, &position);
+    require(verified == (verdict.refusal == Refusal::none ? std::int32_t{verdict.valid}
+                                                          : -static_cast<std::int32_t>(verdict.refusal)));
+    require(position == static_cast<std::int32_t>(verdict.position));
+
+    // The buffer: length + 2 bytes serve; fewer are no room, and untouched.
+    const std::string canaries(text.size() + 2 - lacking, '\x5A');
+    const auto out = exact(canaries);
+    const std::int32_t completed = kelvorn_complete(number, block.get(), length, mode_block.get(), reading, out.get(),
+                                                    static_cast<std::int32_t>(canaries.size()), &position);
+    const std::string written(out.get(), canaries.size());
+    if (!check) {
+        require(completed == checked && written == canaries);
+    } else if (lacking > 0) {
+        require(completed == KELVORN_NO_ROOM && written == canaries);
+    } else {
+        std::string code(text.size() + 1, '\0');
+        require(kelvorn::complete(scheme, text, code, options).size == code.size());
+        require(completed == length + 1 && written == code + '\0');
+    }
+
+    // The data cut into pieces at its NUL bytes, as a batch.
+    std::vector<std::int32_t> lengths;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == '\0') {
+            lengths.push_back(static_cast<std::int32_t>(i - start));
+            start = i;
+        }
+    }
+    const auto count = static_cast<std::int32_t>(lengths.size());
+    const auto length_block = exact(std::string(reinterpret_cast<const char *>(lengths.data()), 4 * lengths.size()));
+    const auto results = exact(std::string(4 * lengths.size(), '\0'));
+    require(kelvorn_check_many(number, block.get(), reinterpret_cast<const std::int32_t *>(length_block.get()), count,
+                               mode_block.get(), reading, reinterpret_cast<std::int32_t *>(results.get())) == count);
+    start = 0;
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+        std::int32_t result;
+        std::memcpy(&result, results.get() + 4 * i, 4);
+        const std::string piece = text.substr(start, static_cast<std::size_t>(lengths[i]));
+        require(result == expected_check(scheme, kelvorn::check(scheme, piece, options)));
+        start += piece.size();
+    }
+    return 0;
+}

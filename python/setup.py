@@ -1,0 +1,59 @@
+"""Bundles kelvorn_ext into the package when one is at hand, which makes the
+wheel one for this platform; without one the package uses the system's.
+
+The library bundled is the one that KELVORN_EXT_LIBRARY names, else the one
+that scripts/build.sh built in this checkout (build/native/lib).
+"""
+import os
+import shutil
+import sys
+
+from setuptools import setup
+from setuptools.command.build_py import build_py
+
+here = os.path.dirname(os.path.abspath(__file__))
+bundled_name = "kelvorn_ext.dll" if sys.platform == "win32" else "libkelvorn_ext.so.1"
+
+
+def library_to_bundle():
+    named = os.environ.get("KELVORN_EXT_LIBRARY")
+    if named:
+        return named
+    built = os.path.join(here, "..", "build", "native", "lib", bundled_name)
+    return built if os.path.exists(built) else None
+
+
+class BuildPy(build_py):
+    def run(self):
+        super().run()
+        library = library_to_bundle()
+        if library:
+            target = os.path.join(self.build_lib, "kelvorn", bundled_name)
+            shutil.copyfile(library, target)
+            shutil.copymode(library, target)
+        else:
+            print("kelvorn: no kelvorn_ext library to bundle; the installed package uses the system's",
+                  file=sys.stderr)
+
+
+commands = {"build_py": BuildPy}
+try:
+    from wheel.bdist_wheel import bdist_wheel
+
+    class PlatformWheel(bdist_wheel):
+        """A wheel for this platform when it holds the library (any Python 3,
+        since the library is loaded through ctypes, not as an extension)."""
+
+        def finalize_options(self):
+            super().finalize_options()
+            self.root_is_pure = library_to_bundle() is None
+
+        def get_tag(self):
+            python, abi, platform = super().get_tag()
+            return ("py3", "none", platform) if not self.root_is_pure else (python, abi, platform)
+
+    commands["bdist_wheel"] = PlatformWheel
+except ImportError:
+    pass
+
+setup(cmdclass=commands)

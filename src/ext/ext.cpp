@@ -1,0 +1,302 @@
+// kelvorn_ext: the C++ API made callable from any host. Each function checks
+// its arguments, hands them to the core as a string_view and Options, and
+// maps the core's answer to an int32_t: a value, or the negated reason.
+
+#include "kelvorn_ext.h"
+
+// MinGW's GCC 12 cannot see, once verify is inlined here, that the index of
+// the check character among the held bytes is below 2.
+#pragma GCC diagnostic push
+#if !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#include <kelvorn/kelvorn.hpp>
+#pragma GCC diagnostic pop
+#include <kelvorn/version.hpp>
+
+namespace {
+
+using namespace kelvorn;
+
+// The header's numbers are the core's, so they cannot drift apart.
+template <Refusal refusal>
+constexpr std::int32_t reason = -static_cast<std::int32_t>(refusal);
+
+static_assert(KELVORN_MISSING_ARGUMENT == reason<Refusal::missing_argument>);
+static_assert(KELVORN_TOO_LONG == reason<Refusal::too_long>);
+static_assert(KELVORN_BAD_MODE == reason<Refusal::bad_mode>);
+static_assert(KELVORN_NOT_A_DIGIT == reason<Refusal::not_a_digit>);
+static_assert(KELVORN_NOT_IN_SET == reason<Refusal::not_in_set>);
+static_assert(KELVORN_EMPTY == reason<Refusal::empty>);
+static_assert(KELVORN_TOO_SHORT == reason<Refusal::too_short>);
+static_assert(KELVORN_NO_ROOM == reason<Refusal::no_room>);
+static_assert(KELVORN_UNKNOWN_SCHEME == reason<Refusal::unknown_scheme>);
+static_assert(KELVORN_BAD_READING == reason<Refusal::bad_reading>);
+static_assert(reason<last_refusal> == KELVORN_BAD_READING, "a reason without its constant in kelvorn_ext.h");
+static_assert(KELVORN_STRICT == static_cast<int>(Reading::strict) && KELVORN_LAX == static_cast<int>(Reading::lax) &&
+              KELVORN_AS_EXPORT == static_cast<int>(Reading::as_export));
+static_assert(KELVORN_DIGITS == static_cast<int>(Takes::text) &&
+              KELVORN_DIGITS_WITH_MODE == static_cast<int>(Takes::mode) &&
+              KELVORN_CHARACTERS == static_cast<int>(Takes::output));
+
+constexpr std::int32_t negated(Refusal refusal) { return -static_cast<std::int32_t>(refusal); }
+
+// The arguments every scheme call shares, checked in one place: the scheme,
+// the way of reading and the mode. A mode is read up to its NUL and no
+// further than its third byte, which is enough to refuse it.
+struct Call {
+    Refusal refusal = Refusal::none;
+    std::size_t index = 0;
+    Options options;
+};
+
+constexpr Call prepare(std::int32_t scheme, const char *mode, std::int32_t reading)
+{
+    const auto found = Scheme::from_ordinal(scheme);
+    if (!found) {
+        return {Refusal::unknown_scheme, 0, {}};
+    }
+    if (reading < KELVORN_STRICT || reading > KELVORN_AS_EXPORT) {
+        return {Refusal::bad_reading, 0, {}};
+    }
+    std::size_t mode_size = 0;
+    if (mode != nullptr) {
+        while (mode_size < 3 && mode[mode_size] != '\0') {
+            ++mode_size;
+        }
+    }
+    return {Refusal::none,
+            found->index(),
+            {std::string_view(mode_size == 0 ? "" : mode, mode_size), static_cast<Reading>(reading)}};
+}
+
+constexpr std::string_view bytes(const char *data, std::int32_t length)
+{
+    return {data, static_cast<std::size_t>(length)};
+}
+
+// The check of data that the scheme accepts, in one tight loop over the
+// bytes: what Incremental::check gives for it, without its per-byte
+// bookkeeping for refusals and held bytes. Anything else (a refused byte,
+// empty data, too long, a bad mode) goes to the core, which says why.
+template <typename Engine>
+constexpr Check check_fast(const Entry<Engine> &entry, std::string_view data, const Options &options)
+{
+    const std::uint64_t limit = options.reading == Reading::as_export ? entry.export_limit : Engine::data_limit;
+    Mode mode = Mode::remainder;
+    bool plain = !data.empty() && data.size() <= limit;
+    if constexpr (Engine::takes == Takes::mode) {
+        const auto parsed = parse_mode(options.mode);
+        plain = plain && parsed.has_value();
+        mode = parsed.value_or(Mode::remainder);
+    } else {
+        plain = plain && options.mode.empty();
+    }
+    const bool zero_for_none = Engine::takes != Takes::output && options.reading != Reading::strict;
+    typename Engine::State state{};
+    for (std::size_t i = 0; plain && i < data.size(); ++i) {
+        unsigned value = entry.data.value_of(static_cast<unsigned char>(data[i]));
+        if (value == no_value) {
+            plain = zero_for_none;
+            value = 0;
+        }
+        entry.data.add(state, i, value);
+    }
+    if (!plain) {
+        return check(entry, data, options);
+    }
+    const int value = entry.data.check_value(state, data.size(), mode);
+    return {Refusal::none, 0, value, check_character(entry.data, value)};
+}
+
+// The check's int32_t: the digit, or the check character's byte value.
+template <typename Engine>
+constexpr std::int32_t check_result(const Check &check)
+{
+    if (!check) {
+        return negated(check.refusal);
+    }
+    return Engine::takes == Takes::output ? static_cast<unsigned char>(check.character) : check.value;
+}
+
+constexpr std::int32_t verify_result(const Verdict &verdict)
+{
+    return verdict.refusal != Refusal::none ? negated(verdict.refusal) : static_cast<std::int32_t>(verdict.valid);
+}
+
+constexpr void tell(std::int32_t *position, std::uint64_t at)
+{
+    if (position != nullptr) {
+        *position = static_cast<std::int32_t>(at);
+    }
+}
+
+// A text and its NUL into the caller's buffer, whole or not at all.
+constexpr std::int32_t give(std::string_view text, char *out, std::int32_t out_size)
+{
+    if (out == nullptr || out_size < 0) {
+        return negated(Refusal::missing_argument);
+    }
+    if (static_cast<std::size_t>(out_size) <= text.size()) {
+        return negated(Refusal::no_room);
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        out[i] = text[i];
+    }
+    out[text.size()] = '\0';
+    return static_cast<std::int32_t>(text.size());
+}
+
+// One result for each of `count` texts laid end to end.
+template <typename Each>
+constexpr std::int32_t many(std::int32_t scheme, const char *texts, const std::int32_t *lengths, std::int32_t count,
+                            const char *mode, std::int32_t reading, std::int32_t *results, Each each)
+{
+    if (texts == nullptr || lengths == nullptr || results == nullptr || count < 0) {
+        return negated(Refusal::missing_argument);
+    }
+    const Call call = prepare(scheme, mode, reading);
+    if (call.refusal != Refusal::none) {
+        return negated(call.refusal);
+    }
+    // The scheme is chosen once, so the loop runs one scheme's code.
+    with_entry(call.index, [&](const auto &entry) {
+        const char *text = texts;
+        for (std::int32_t i = 0; i < count; ++i) {
+            const std::int32_t length = lengths[i];
+            if (length < 0) {
+                results[i] = negated(Refusal::missing_argument);
+                continue;
+            }
+            results[i] = each(entry, bytes(text, length), call.options);
+            text += length;
+        }
+    });
+    return count;
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t KELVORN_EXT_CALL kelvorn_version(char *out, int32_t out_size) { return give(kelvorn::version, out, out_size); }
+
+int32_t KELVORN_EXT_CALL kelvorn_reason(int32_t result, char *out, int32_t out_size)
+{
+    if (result >= 0) {
+        return give(describe(Refusal::none), out, out_size);
+    }
+    if (result < reason<last_refusal>) {
+        return give("no reason has that number", out, out_size);
+    }
+    return give(describe(static_cast<Refusal>(-result)), out, out_size);
+}
+
+int32_t KELVORN_EXT_CALL kelvorn_find(const char *name, int32_t length)
+{
+    if (name == nullptr || length < 0) {
+        return negated(Refusal::missing_argument);
+    }
+    const auto scheme = find(bytes(name, length));
+    return scheme ? scheme->ordinal() : negated(Refusal::unknown_scheme);
+}
+
+int32_t KELVORN_EXT_CALL kelvorn_scheme_count(void) { return static_cast<std::int32_t>(scheme_count); }
+
+int32_t KELVORN_EXT_CALL kelvorn_scheme_tag(int32_t scheme, char *out, int32_t out_size)
+{
+    const auto found = Scheme::from_ordinal(scheme);
+    return found ? give(found->tag(), out, out_size) : negated(Refusal::unknown_scheme);
+}
+
+int32_t KELVORN_EXT_CALL kelvorn_scheme_description(int32_t scheme, char *out, int32_t out_size)
+{
+    const auto found = Scheme::from_ordinal(scheme);
+    return found ? give(found->info().description, out, out_size) : negated(Refusal::unknown_scheme);
+}
+
+int32_t KELVORN_EXT_CALL kelvorn_scheme_kind(int32_t scheme)
+{
+    const auto found = Scheme::from_ordinal(scheme);
+    return found ? static_cast<std::int32_t>(found->info().takes) : negated(Refusal::unknown_scheme);
+}
+
+int32_t KELVORN_EXT_CALL kelvorn_check(int32_t scheme, const char *data, int32_t length, const char *mode,
+                                       int32_t reading, int32_t *position)
+{
+    tell(position, 0);
+    if (data == nullptr || length < 0) {
+        return negated(Refusal::missing_argument);
+    }
+    const Call call = prepare(scheme, mode, reading);
+    if (call.refusal != Refusal::none) {
+        return negated(call.refusal);
+    }
+    return with_entry(call.index, [&](const auto &entry) {
+        using Engine = std::remove_cvref_t<decltype(entry.data)>;
+        const Check result = check_fast(entry, bytes(data, length), call.options);
+        tell(position, result.position);
+        return check_result<Engine>(result);
+    });
+}
+
+int32_t KELVORN_EXT_CALL kelvorn_complete(int32_t scheme, const char *data, int32_t length, const char *mode,
+                                          int32_t reading, char *out, int32_t out_size, int32_t *position)
+{
+    tell(position, 0);
+    if (data == nullptr || length < 0 || out == nullptr || out_size < 0) {
+        return negated(Refusal::missing_argument);
+    }
+    const Call call = prepare(scheme, mode, reading);
+    if (call.refusal != Refusal::none) {
+        return negated(call.refusal);
+    }
+    // Room for the code; the NUL goes into the byte kept back after it.
+    const std::span<char> room(out, out_size == 0 ? 0 : static_cast<std::size_t>(out_size) - 1);
+    const Completion completion = with_entry(
+        call.index, [&](const auto &entry) { return complete(entry, bytes(data, length), room, call.options); });
+    if (!completion) {
+        tell(position, completion.position);
+        return negated(completion.refusal);
+    }
+    out[completion.size] = '\0';
+    return static_cast<std::int32_t>(completion.size);
+}
+
+int32_t KELVORN_EXT_CALL kelvorn_verify(int32_t scheme, const char *code, int32_t length, const char *mode,
+                                        int32_t reading, int32_t *position)
+{
+    tell(position, 0);
+    if (code == nullptr || length < 0) {
+        return negated(Refusal::missing_argument);
+    }
+    const Call call = prepare(scheme, mode, reading);
+    if (call.refusal != Refusal::none) {
+        return negated(call.refusal);
+    }
+    const Verdict verdict =
+        with_entry(call.index, [&](const auto &entry) { return verify(entry, bytes(code, length), call.options); });
+    tell(position, verdict.position);
+    return verify_result(verdict);
+}
+
+int32_t KELVORN_EXT_CALL kelvorn_check_many(int32_t scheme, const char *texts, const int32_t *lengths, int32_t count,
+                                            const char *mode, int32_t reading, int32_t *results)
+{
+    return many(scheme, texts, lengths, count, mode, reading, results,
+                [](const auto &entry, std::string_view data, const Options &options) {
+                    using Engine = std::remove_cvref_t<decltype(entry.data)>;
+                    return check_result<Engine>(check_fast(entry, data, options));
+                });
+}
+
+int32_t KELVORN_EXT_CALL kelvorn_verify_many(int32_t scheme, const char *texts, const int32_t *lengths, int32_t count,
+                                             const char *mode, int32_t reading, int32_t *results)
+{
+    return many(scheme, texts, lengths, count, mode, reading, results,
+                [](const auto &entry, std::string_view code, const Options &options) {
+                    return verify_result(verify(entry, code, options));
+                });
+}
+
+}  // extern "C"
