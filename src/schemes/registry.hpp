@@ -55,13 +55,11 @@ struct Entry {
     }
 };
 
-template <typename Scheme>
-Entry(std::string_view, int, Takes, std::size_t, std::array<std::string_view, 4>, std::string_view, Example,
-      const Scheme &) -> Entry<Scheme>;
-
+// Each entry names its engine's type: a type deduced from designated
+// initializers is beyond some C++20 compilers (clang before 17).
 namespace schemes {
 
-inline constexpr Entry mod7{
+inline constexpr Entry<DecimalRemainder> mod7{
     .tag = "7CHK",
     .ordinal = 1,
     .takes = Takes::mode,
@@ -72,7 +70,7 @@ inline constexpr Entry mod7{
     .data = data::mod7,
 };
 
-inline constexpr Entry mod7_first11{
+inline constexpr Entry<DecimalRemainder> mod7_first11{
     .tag = "7CHKtavex",
     .ordinal = 2,
     .takes = Takes::mode,
@@ -83,7 +81,7 @@ inline constexpr Entry mod7_first11{
     .data = data::mod7_first11,
 };
 
-inline constexpr Entry mod9{
+inline constexpr Entry<DecimalRemainder> mod9{
     .tag = "9CHK",
     .ordinal = 3,
     .takes = Takes::mode,
@@ -94,7 +92,7 @@ inline constexpr Entry mod9{
     .data = data::mod9,
 };
 
-inline constexpr Entry luhn{
+inline constexpr Entry<WeightsFromRight<2>> luhn{
     .tag = "Loons",
     .ordinal = 4,
     .takes = Takes::text,
@@ -107,7 +105,7 @@ inline constexpr Entry luhn{
     .data = data::luhn,
 };
 
-inline constexpr Entry mod10_weights21{
+inline constexpr Entry<WeightsFromRight<2>> mod10_weights21{
     .tag = "M10W21",
     .ordinal = 5,
     .takes = Takes::text,
@@ -118,7 +116,7 @@ inline constexpr Entry mod10_weights21{
     .data = data::mod10_weights21,
 };
 
-inline constexpr Entry mod10_weights31{
+inline constexpr Entry<WeightsFromRight<2>> mod10_weights31{
     .tag = "M10W31",
     .ordinal = 6,
     .takes = Takes::text,
@@ -129,7 +127,7 @@ inline constexpr Entry mod10_weights31{
     .data = data::mod10_weights31,
 };
 
-inline constexpr Entry mod11_weights2to7{
+inline constexpr Entry<WeightsFromRight<6>> mod11_weights2to7{
     .tag = "M11W2_7",
     .ordinal = 7,
     .takes = Takes::text,
@@ -142,7 +140,7 @@ inline constexpr Entry mod11_weights2to7{
     .data = data::mod11_weights2to7,
 };
 
-inline constexpr Entry mod11_weights_rising{
+inline constexpr Entry<RisingWeights> mod11_weights_rising{
     .tag = "M11W1_0",
     .ordinal = 8,
     .takes = Takes::text,
@@ -155,7 +153,7 @@ inline constexpr Entry mod11_weights_rising{
     .data = data::mod11_weights_rising,
 };
 
-inline constexpr Entry wm11{
+inline constexpr Entry<SecondTable<11>> wm11{
     .tag = "WM11",
     .ordinal = 9,
     .takes = Takes::text,
@@ -168,7 +166,7 @@ inline constexpr Entry wm11{
     .data = data::wm11,
 };
 
-inline constexpr Entry weights12{
+inline constexpr Entry<WeightsFromRight<2>> weights12{
     .tag = "W12",
     .ordinal = 10,
     .takes = Takes::text,
@@ -181,7 +179,7 @@ inline constexpr Entry weights12{
     .data = data::weights12,
 };
 
-inline constexpr Entry codabar{
+inline constexpr Entry<CharacterSet> codabar{
     .tag = "M16",
     .ordinal = 11,
     .takes = Takes::output,
@@ -194,7 +192,7 @@ inline constexpr Entry codabar{
     .data = data::codabar,
 };
 
-inline constexpr Entry code39{
+inline constexpr Entry<CharacterSet> code39{
     .tag = "M43",
     .ordinal = 12,
     .takes = Takes::output,
