@@ -32,11 +32,15 @@ constexpr Answer answer_text(const char *text)
     if (text == nullptr) {
         return refuse(Refusal::missing_argument);
     }
-    const auto pass = entry.data.template pass<entry.export_limit>(text);
-    if (pass.length > entry.export_limit) {
+    // Named as constants, so that the compiler folds them into the code
+    // instead of loading them through the entry.
+    constexpr const auto &data = entry.data;
+    constexpr std::size_t limit = entry.export_limit;
+    const auto pass = data.template pass<limit>(text);
+    if (pass.length > limit) {
         return refuse(Refusal::too_long);
     }
-    return accept(entry.data.result(pass));
+    return accept(data.result(pass));
 }
 
 // An export that takes the input text and a mode text.
@@ -47,15 +51,19 @@ constexpr Answer answer_with_mode(const char *text, const char *mode_text)
     if (text == nullptr || mode_text == nullptr) {
         return refuse(Refusal::missing_argument);
     }
-    const auto pass = entry.data.template pass<entry.export_limit>(text);
-    if (pass.length > entry.export_limit) {
+    // Named as constants, so that the compiler folds them into the code
+    // instead of loading them through the entry.
+    constexpr const auto &data = entry.data;
+    constexpr std::size_t limit = entry.export_limit;
+    const auto pass = data.template pass<limit>(text);
+    if (pass.length > limit) {
         return refuse(Refusal::too_long);
     }
     const auto mode = read_mode(mode_text);
     if (!mode) {
         return refuse(Refusal::bad_mode);
     }
-    return accept(entry.data.result(pass, *mode));
+    return accept(data.result(pass, *mode));
 }
 
 // An export that writes its output text into the caller's buffer, which
@@ -67,17 +75,21 @@ constexpr Answer answer_into(const char *text, char *out)
     if (text == nullptr || out == nullptr) {
         return refuse(Refusal::missing_argument);
     }
-    const auto pass = entry.data.template pass<entry.export_limit>(text);
-    if (pass.length > entry.export_limit) {
+    // Named as constants, so that the compiler folds them into the code
+    // instead of loading them through the entry.
+    constexpr const auto &data = entry.data;
+    constexpr std::size_t limit = entry.export_limit;
+    const auto pass = data.template pass<limit>(text);
+    if (pass.length > limit) {
         return refuse(Refusal::too_long);
     }
-    if (const std::size_t position = entry.data.refused_at(text, pass); position != 0) {
+    if (const std::size_t position = data.refused_at(text, pass); position != 0) {
         return refuse(Refusal::not_in_set, position);
     }
     // Assembled in the call's own storage: only its first `size` bytes are
     // written, and only those are read.
-    std::array<char, output_size(entry.export_limit)> output;
-    const std::size_t size = entry.data.output_text(text, pass, output);
+    std::array<char, output_size(limit)> output;
+    const std::size_t size = data.output_text(text, pass, output);
     copy_bytes(out, output.data(), size);
     return accept(0);
 }

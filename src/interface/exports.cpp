@@ -21,8 +21,8 @@ constexpr bool example_holds()
     if constexpr (entry.takes == Takes::text) {
         return answer_text<entry>(text.data()).value == example.check - '0';
     } else if constexpr (entry.takes == Takes::mode) {
-        const char mode[] = {example.mode[0], example.mode[1], '\0'};
-        return answer_with_mode<entry>(text.data(), mode).value == example.check - '0';
+        const std::array<char, 3> mode = {example.mode[0], example.mode[1], '\0'};
+        return answer_with_mode<entry>(text.data(), mode.data()).value == example.check - '0';
     } else {
         std::array<char, output_size(entry.export_limit)> out{};
         return answer_into<entry>(text.data(), out.data()).value == 0 && std::string_view(out.data()) == example.code;

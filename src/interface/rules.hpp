@@ -66,13 +66,13 @@ enum class Reading : std::uint8_t {
 };
 
 // Length rule of the exports, learnt in the same pass that evaluates the
-// text: `step(index, byte)` sees each byte before the NUL, and no more than
+// text: `each(index, byte)` sees each byte before the NUL, and no more than
 // limit + 1 bytes are read, so a text with no NUL within reach is refused
 // instead of being followed past its end. Returns the length, or limit + 1
 // for any text longer than the limit. The limit is a constant, so the
 // compiler can unroll the pass and give each index its own code.
-template <std::size_t limit, typename Step>
-constexpr std::size_t scan(const char *text, Step &&step)
+template <std::size_t limit, typename Each>
+constexpr std::size_t scan(const char *text, Each &&each)
 {
 #pragma GCC unroll 16
     for (std::size_t index = 0; index < limit; ++index) {
@@ -80,7 +80,7 @@ constexpr std::size_t scan(const char *text, Step &&step)
         if (byte == 0) {
             return index;
         }
-        step(index, byte);
+        each(index, byte);
     }
     return text[limit] == '\0' ? limit : limit + 1;
 }
@@ -101,22 +101,24 @@ constexpr bool is_digit(unsigned char byte) { return byte >= '0' && byte <= '9';
 // Mode text: exactly "dr" or "sr", byte for byte.
 enum class Mode : std::uint8_t { remainder, complement };
 
-constexpr std::optional<Mode> parse_mode(std::string_view mode)
+// For a NUL-terminated mode text. Each byte is looked at only after the one
+// before it matched, so nothing past the NUL is read.
+constexpr std::optional<Mode> read_mode(const char *mode)
 {
-    if (mode.size() != 2 || (mode[0] != 'd' && mode[0] != 's') || mode[1] != 'r') {
+    if ((mode[0] != 'd' && mode[0] != 's') || mode[1] != 'r' || mode[2] != '\0') {
         return std::nullopt;
     }
     return mode[0] == 'd' ? Mode::remainder : Mode::complement;
 }
 
-// The same comparison for a NUL-terminated mode text. Each byte is looked at
-// only after the one before it matched, so nothing past the NUL is read.
-constexpr std::optional<Mode> read_mode(const char *mode)
+// The same comparison for a mode text of known length.
+constexpr std::optional<Mode> parse_mode(std::string_view mode)
 {
-    if ((mode[0] != 'd' && mode[0] != 's') || mode[1] != 'r') {
+    if (mode.size() != 2) {
         return std::nullopt;
     }
-    return parse_mode({mode, mode[2] == '\0' ? 2U : 3U});
+    const std::array<char, 3> text = {mode[0], mode[1], '\0'};
+    return read_mode(text.data());
 }
 
 // Copies `size` bytes, at most 16, reading and writing nothing outside the

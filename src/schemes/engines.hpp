@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <limits>
 #include <string_view>
+#include <type_traits>
 
 #include "../interface/rules.hpp"
 
@@ -64,9 +65,10 @@ struct Finish {
     int divisor;
     std::array<std::uint8_t, largest_divisor> by_remainder;
 
-    constexpr int operator()(std::uint64_t sum) const
+    // A 32-bit sum: on i686 a 64-bit remainder would be a library call.
+    constexpr int operator()(std::uint32_t sum) const
     {
-        const auto remainder = static_cast<std::size_t>(sum % static_cast<unsigned>(divisor));
+        const std::uint32_t remainder = sum % static_cast<std::uint32_t>(divisor);
         return kind == Kind::remainder ? static_cast<int>(remainder) : by_remainder[remainder];
     }
 };
@@ -228,7 +230,7 @@ struct WeightsFromRight {
         state.large[at] = add_reduced(state.large[at], value >= 5 ? 1 : 0, divisor);
     }
 
-    [[nodiscard]] constexpr int check_value(const State &state, std::uint64_t length, Mode) const
+    [[nodiscard]] constexpr int check_value(const State &state, std::uint64_t length, Mode /*mode*/) const
     {
         std::int64_t sum = 0;
         for (std::size_t index = 0; index < period; ++index) {
@@ -237,7 +239,7 @@ struct WeightsFromRight {
                    (fold == Fold::digit_sum ? std::int64_t{weight.large} * state.large[index] : 0);
         }
         const std::int64_t divisor = finish.divisor;
-        return finish(static_cast<std::uint64_t>((sum % divisor + divisor) % divisor));
+        return finish(static_cast<std::uint32_t>((sum % divisor + divisor) % divisor));
     }
 };
 
@@ -333,6 +335,9 @@ struct SecondTable {
     {
         static_assert(limit <= positions, "a text longer than the weight tables");
         Pass pass;
+        if (std::is_constant_evaluated()) {
+            pass = Pass{};  // a constant expression copies no byte it did not write
+        }
         // Read past the text's first character, never written: NULs.
         for (std::size_t i = positions; i < 2 * positions; ++i) {
             pass.mirror[i] = 0;
@@ -361,7 +366,7 @@ struct SecondTable {
         state.bytes[static_cast<std::size_t>(index)] = static_cast<unsigned char>('0' + value);
     }
 
-    [[nodiscard]] constexpr int check_value(const State &state, std::uint64_t length, Mode) const
+    [[nodiscard]] constexpr int check_value(const State &state, std::uint64_t length, Mode /*mode*/) const
     {
         Window by_position{};
         for (std::size_t index = 0; index < length; ++index) {
@@ -411,14 +416,17 @@ struct RisingWeights {
 
     static constexpr unsigned value_of(unsigned byte) { return digit_or_none(byte); }
 
-    constexpr void add(State &state, std::uint64_t, unsigned value) const
+    constexpr void add(State &state, std::uint64_t /*index*/, unsigned value) const
     {
         const auto divisor = static_cast<std::uint32_t>(finish.divisor);
         state.running = add_reduced(state.running, value, divisor);
         state.sum = add_reduced(state.sum, state.running, divisor);
     }
 
-    [[nodiscard]] constexpr int check_value(const State &state, std::uint64_t, Mode) const { return finish(state.sum); }
+    [[nodiscard]] constexpr int check_value(const State &state, std::uint64_t /*length*/, Mode /*mode*/) const
+    {
+        return finish(state.sum);
+    }
 };
 
 // ---------------------------------------------------------------------------
@@ -443,12 +451,12 @@ struct DecimalRemainder {
     std::size_t digits;
     std::array<std::uint16_t, 256 * rows> next;  // at 256r + byte: 256 times the next remainder
 
-    constexpr unsigned step(unsigned row, std::uint64_t index, unsigned byte) const
+    [[nodiscard]] constexpr unsigned step(unsigned row, std::uint64_t index, unsigned byte) const
     {
         return !fixed_digits || index < digits ? next[row + byte] : row;
     }
 
-    constexpr unsigned zeros_up_to_digits(unsigned row, std::uint64_t length) const
+    [[nodiscard]] constexpr unsigned zeros_up_to_digits(unsigned row, std::uint64_t length) const
     {
         for (std::uint64_t missing = length; fixed_digits && missing < digits; ++missing) {
             row = next[row + '0'];
@@ -584,14 +592,17 @@ struct CharacterSet {
         std::uint32_t sum = 0;
     };
 
-    constexpr unsigned value_of(unsigned byte) const { return values[byte]; }
+    [[nodiscard]] constexpr unsigned value_of(unsigned byte) const { return values[byte]; }
 
-    constexpr void add(State &state, std::uint64_t, unsigned value) const
+    constexpr void add(State &state, std::uint64_t /*index*/, unsigned value) const
     {
         state.sum = add_reduced(state.sum, value, static_cast<std::uint32_t>(finish.divisor));
     }
 
-    [[nodiscard]] constexpr int check_value(const State &state, std::uint64_t, Mode) const { return finish(state.sum); }
+    [[nodiscard]] constexpr int check_value(const State &state, std::uint64_t /*length*/, Mode /*mode*/) const
+    {
+        return finish(state.sum);
+    }
 };
 
 // A value for each member of `set`, from its index.

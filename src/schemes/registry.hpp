@@ -55,8 +55,6 @@ struct Entry {
     }
 };
 
-// Each entry names its engine's type: a type deduced from designated
-// initializers is beyond some C++20 compilers (clang before 17).
 namespace schemes {
 
 inline constexpr Entry<DecimalRemainder> mod7{
