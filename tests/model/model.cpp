@@ -114,13 +114,16 @@ std::size_t scheme_limit(int ordinal) { return ordinal == 9 ? 11 : SIZE_MAX; }
 
 bool is_barcode(int ordinal) { return ordinal == 11 || ordinal == 12; }
 
+const std::string &members(int ordinal)
+{
+    static const std::string digits = "0123456789";
+    return ordinal == 11 ? codabar : ordinal == 12 ? code39 : digits;
+}
+
 std::size_t first_stranger(int ordinal, const std::string &data)
 {
     for (std::size_t i = 0; i < data.size(); ++i) {
-        const bool member = ordinal == 11   ? codabar.find(data[i]) != std::string::npos
-                            : ordinal == 12 ? code39.find(data[i]) != std::string::npos
-                                            : data[i] >= '0' && data[i] <= '9';
-        if (!member) {
+        if (members(ordinal).find(data[i]) == std::string::npos) {
             return i + 1;
         }
     }

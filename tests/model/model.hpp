@@ -30,6 +30,9 @@ std::size_t scheme_limit(int ordinal);
 // Whether the scheme is over a barcode character set, rather than digits.
 bool is_barcode(int ordinal);
 
+// The characters a scheme reads: the ten digits, or the character set.
+const std::string &members(int ordinal);
+
 // The 1-based position of the first byte of `data` that is not a digit (or
 // not a member of the character set), 0 when there is none.
 std::size_t first_stranger(int ordinal, const std::string &data);
