@@ -147,7 +147,8 @@ public:
         }
         State state = state_;
         std::uint64_t count = count_;
-        for (unsigned k = 0; k < held_count_; ++k) {
+        // Never more than held_ holds; said again for GCC's flow analysis.
+        for (unsigned k = 0; k < held_count_ && k < held_.size(); ++k) {
             if (k == at) {
                 continue;
             }
