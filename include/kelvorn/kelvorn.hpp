@@ -153,7 +153,8 @@ public:
         }
         State state = state_;
         std::uint64_t count = count_;
-        for (unsigned k = 0; k < held_count_; ++k) {
+        // Never more than held_ holds; said again for GCC's flow analysis.
+        for (unsigned k = 0; k < held_count_ && k < held_.size(); ++k) {
             if (k == at) {
                 continue;
             }
@@ -428,10 +429,7 @@ constexpr bool same_ignoring_case(std::string_view a, std::string_view b) noexce
 // The incremental form of a scheme found at run time.
 class Stream {
 public:
-    constexpr Stream(Scheme scheme, Options options = {}, Fed fed = Fed::data) noexcept
-        : state_(start(scheme.index(), options, fed, std::make_index_sequence<scheme_count>{}))
-    {
-    }
+    constexpr Stream(Scheme scheme, Options options = {}, Fed fed = Fed::data) noexcept;
 
     constexpr void feed(std::string_view piece) noexcept
     {
@@ -478,6 +476,13 @@ private:
 
     State state_;
 };
+
+// Out of the class, after start(): clang instantiates a member template
+// first used inside its class too late for constant expressions.
+constexpr Stream::Stream(Scheme scheme, Options options, Fed fed) noexcept
+    : state_(start(scheme.index(), options, fed, std::make_index_sequence<scheme_count>{}))
+{
+}
 
 // ---------------------------------------------------------------------------
 // Each scheme's worked example holds: its check, its complete code, and the

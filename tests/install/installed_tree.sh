@@ -1,7 +1,9 @@
 #!/bin/sh
 # Installs the build into a scratch tree and builds a consumer against it
 # twice: through find_package and through pkg-config. Both, and the installed
-# tool, must run from the tree and print the expected lines.
+# tool, must run from the tree and print the expected lines. A C++ program
+# on the header-only API (kelvorn::cpp) is built against the same tree and
+# must print its own expected lines; Linux builds only.
 #   installed_tree.sh [--unpacked TREE] BUILD_DIR SOURCE_DIR VERSION              (Linux)
 #   installed_tree.sh BUILD_DIR SOURCE_DIR VERSION TOOLCHAIN CC RUNNER...  (Windows)
 # VERSION is the project's, as CMake has it (1.1.2.0).
@@ -56,7 +58,9 @@ run() {
     tr -d '\r' <"$work/output" >"$work/printed"
 }
 
-for file in include/kelvorn.h lib/pkgconfig/kelvorn.pc lib/cmake/kelvorn/kelvornConfig.cmake \
+for file in include/kelvorn.h include/kelvorn/kelvorn.hpp include/kelvorn/version.hpp \
+            include/kelvorn/interface/rules.hpp include/kelvorn/schemes/registry.hpp \
+            include/kelvorn/schemes/engines.hpp lib/pkgconfig/kelvorn.pc lib/cmake/kelvorn/kelvornConfig.cmake \
             lib/cmake/kelvorn/kelvornConfigVersion.cmake $files; do
     [ -f "$tree/$file" ] || fail "missing $file"
 done
@@ -88,6 +92,18 @@ cmake -S "$source/examples/consumer" -B "$work/cmake" -DCMAKE_PREFIX_PATH="$tree
 cmake --build "$work/cmake" >/dev/null
 if run "$@" "$work/cmake/consumer$exe"; then
     diff "$expected" "$work/printed" || fail "the find_package consumer printed other lines"
+fi
+
+if [ -z "$toolchain" ]; then
+    echo "== find_package, the C++ API"
+    cmake -S "$source/examples/cpp_api" -B "$work/cpp_api" -DCMAKE_PREFIX_PATH="$tree" >/dev/null
+    cmake --build "$work/cpp_api" >/dev/null
+    # Its headers come from the tree alone.
+    [ "$(grep '^CXX_INCLUDES' "$work/cpp_api/CMakeFiles/app.dir/flags.make")" = "CXX_INCLUDES = -isystem $tree/include" ] ||
+        fail "the C++ API example includes other than the tree's include/"
+    if run "$@" "$work/cpp_api/app"; then
+        diff "$source/examples/cpp_api/expected_output.txt" "$work/printed" || fail "the C++ API example printed other lines"
+    fi
 fi
 
 # The version file refuses a request for another major version.

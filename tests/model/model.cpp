@@ -1,12 +1,14 @@
 #include "model/model.hpp"
 
+#include <cstdint>
+
 namespace kelvorn::model {
 namespace {
 
 int digit(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
 
 // Position from the right of the character at index i.
-int position(const std::string &text, std::size_t i) { return static_cast<int>(text.size() - i); }
+std::int64_t position(const std::string &text, std::size_t i) { return static_cast<std::int64_t>(text.size() - i); }
 
 int remainder_of_number(const std::string &digits, int divisor)
 {
@@ -30,7 +32,7 @@ int mode_result(int r, int divisor, const std::string &mode)
 
 int modulus10(const std::string &text, int odd_weight, int even_weight, bool fold, bool complement)
 {
-    int sum = 0;
+    std::int64_t sum = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         int product = digit(text[i]) * (position(text, i) % 2 == 1 ? odd_weight : even_weight);
         if (fold && product >= 10) {
@@ -38,16 +40,17 @@ int modulus10(const std::string &text, int odd_weight, int even_weight, bool fol
         }
         sum += product;
     }
-    return complement ? (sum % 10 == 0 ? 0 : 10 - sum % 10) : sum % 10;
+    const int r = static_cast<int>(sum % 10);
+    return complement ? (r == 0 ? 0 : 10 - r) : r;
 }
 
-int modulus11(const std::string &text, int (*weight)(int))
+int modulus11(const std::string &text, std::int64_t (*weight)(std::int64_t))
 {
-    int sum = 0;
+    std::int64_t sum = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         sum += digit(text[i]) * weight(position(text, i));
     }
-    const int r = sum % 11;
+    const int r = static_cast<int>(sum % 11);
     return r <= 1 ? 0 : 11 - r;
 }
 
@@ -72,75 +75,133 @@ int wm11(const std::string &text)
 const std::string codabar = "0123456789-$:/.+ABCDabcd";
 const std::string code39 = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
 
-Outcome codabar_check(const std::string &text)
+// The check value over a character set, or -1 for a character outside it.
+int codabar_value(const std::string &text)
 {
-    int sum = 0;
+    std::int64_t sum = 0;
     for (char c : text) {
         const std::size_t index = codabar.find(c);
         if (index == std::string::npos) {
-            return {-1, ""};
+            return -1;
         }
         sum += index >= 20 ? static_cast<int>(index) - 4 : static_cast<int>(index);
     }
-    const char check = codabar[(16 - sum % 16) % 16];
-    if (text.empty()) {
-        return {0, std::string(1, check)};
-    }
-    return {0, text.substr(0, text.size() - 1) + check + text.back()};
+    return static_cast<int>((16 - sum % 16) % 16);
 }
 
-Outcome code39_check(const std::string &text)
+int code39_value(const std::string &text)
 {
-    int sum = 0;
+    std::int64_t sum = 0;
     for (char c : text) {
         const std::size_t index = code39.find(c);
         if (index == std::string::npos) {
-            return {-1, ""};
+            return -1;
         }
         sum += static_cast<int>(index);
     }
-    return {0, text + code39[sum % 43]};
+    return static_cast<int>(sum % 43);
 }
 
 }  // namespace
 
-Outcome compute(int ordinal, const std::string &text, const std::string &mode)
+std::size_t export_limit(int ordinal)
 {
-    const std::size_t limit = ordinal == 9 || ordinal >= 11 ? 11 : 12;
-    if (text.size() > limit) {
-        return {-1, ""};
+    static const std::size_t limits[] = {12, 12, 12, 12, 12, 12, 12, 12, 11, 12, 11, 11};
+    return limits[ordinal - 1];
+}
+
+std::size_t scheme_limit(int ordinal) { return ordinal == 9 ? 11 : SIZE_MAX; }
+
+bool is_barcode(int ordinal) { return ordinal == 11 || ordinal == 12; }
+
+const std::string &members(int ordinal)
+{
+    static const std::string digits = "0123456789";
+    return ordinal == 11 ? codabar : ordinal == 12 ? code39 : digits;
+}
+
+std::size_t first_stranger(int ordinal, const std::string &data)
+{
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        if (members(ordinal).find(data[i]) == std::string::npos) {
+            return i + 1;
+        }
     }
+    return 0;
+}
+
+Code any_length(int ordinal, const std::string &data, const std::string &mode)
+{
+    if (data.size() > scheme_limit(ordinal)) {
+        return {-1, '\0', ""};
+    }
+    int value = -1;
     switch (ordinal) {
     case 1:
-        return {mode_result(remainder_of_number(text, 7), 7, mode), ""};
+        value = mode_result(remainder_of_number(data, 7), 7, mode);
+        break;
     case 2: {
-        std::string eleven = text.substr(0, 11);
+        std::string eleven = data.substr(0, 11);
         eleven.resize(11, '0');
-        return {mode_result(remainder_of_number(eleven, 7), 7, mode), ""};
+        value = mode_result(remainder_of_number(eleven, 7), 7, mode);
+        break;
     }
     case 3:
-        return {mode_result(remainder_of_number(text, 9), 9, mode), ""};
+        value = mode_result(remainder_of_number(data, 9), 9, mode);
+        break;
     case 4:
-        return {modulus10(text, 2, 1, true, true), ""};
+        value = modulus10(data, 2, 1, true, true);
+        break;
     case 5:
-        return {modulus10(text, 2, 1, false, true), ""};
+        value = modulus10(data, 2, 1, false, true);
+        break;
     case 6:
-        return {modulus10(text, 3, 1, false, true), ""};
+        value = modulus10(data, 3, 1, false, true);
+        break;
     case 7:
-        return {modulus11(text, [](int p) { return 2 + (p - 1) % 6; }), ""};
+        value = modulus11(data, [](std::int64_t p) { return 2 + (p - 1) % 6; });
+        break;
     case 8:
-        return {modulus11(text, [](int p) { return p; }), ""};
+        value = modulus11(data, [](std::int64_t p) { return p; });
+        break;
     case 9:
-        return {wm11(text), ""};
+        value = wm11(data);
+        break;
     case 10:
-        return {modulus10(text, 1, 2, true, false), ""};
+        value = modulus10(data, 1, 2, true, false);
+        break;
     case 11:
-        return codabar_check(text);
+        value = codabar_value(data);
+        break;
     case 12:
-        return code39_check(text);
+        value = code39_value(data);
+        break;
     default:
+        break;
+    }
+    if (value < 0) {
+        return {-1, '\0', ""};
+    }
+    const char character = ordinal == 11   ? codabar[static_cast<std::size_t>(value)]
+                           : ordinal == 12 ? code39[static_cast<std::size_t>(value)]
+                                           : static_cast<char>('0' + value);
+    // Codabar's check character stands in front of the stop character.
+    if (ordinal == 11 && !data.empty()) {
+        return {value, character, data.substr(0, data.size() - 1) + character + data.back()};
+    }
+    return {value, character, data + character};
+}
+
+Outcome compute(int ordinal, const std::string &text, const std::string &mode)
+{
+    if (ordinal < 1 || ordinal > 12 || text.size() > export_limit(ordinal)) {
         return {-1, ""};
     }
+    const Code code = any_length(ordinal, text, mode);
+    if (!is_barcode(ordinal) || code.value < 0) {
+        return {code.value, ""};
+    }
+    return {0, code.whole};
 }
 
 }  // namespace kelvorn::model

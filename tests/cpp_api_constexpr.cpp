@@ -1,0 +1,148 @@
+// The C++ API in constant expressions: every scheme found by name, then
+// checked, completed, verified and streamed at compile time, over its
+// worked example and over 1,000 bytes, and refusals with their positions.
+// A wrong answer stops the build; the same tables run again at run time.
+
+#include <gtest/gtest.h>
+
+#include <kelvorn/kelvorn.hpp>
+
+#include <array>
+#include <string_view>
+
+namespace kelvorn::test {
+namespace {
+
+struct Worked {
+    std::string_view scheme;
+    std::string_view data;
+    std::string_view mode;
+    int value;
+    std::string_view code;
+};
+
+// Worked out by hand from each scheme's rule.
+constexpr Worked worked[] = {
+    {"7CHK", "12345", "sr", 3, "123453"},  // 12345 = 7 * 1763 + 4
+    {"7CHK", "12345", "dr", 4, "123454"},
+    {"7CHKtavex", "1234567890", "dr", 2, "12345678902"},  // 12345678900 = 7 * 1763668414 + 2
+    {"9CHK", "12345", "dr", 6, "123456"},                 // the digit sum 15
+    {"9CHK", "12345", "sr", 3, "123453"},
+    {"Loons", "7992739871", "", 3, "79927398713"},
+    {"M10W21", "7992739871", "", 5, "79927398715"},
+    {"M10W31", "400638133393", "", 1, "4006381333931"},
+    {"M11W2_7", "123456789", "", 2, "1234567892"},
+    {"M11W1_0", "12345678901", "", 8, "123456789018"},
+    {"WM11", "11111111", "", 3, "111111113"},
+    {"W12", "7992739871", "", 6, "79927398716"},
+    {"M16", "A1234B", "", 5, "A12345B"},   // 16 + 1 + 2 + 3 + 4 + 17 = 43 = 2 * 16 + 11
+    {"M43", "CODE39", "", 32, "CODE39W"},  // 12 + 24 + 13 + 14 + 3 + 9 = 75 = 43 + 32
+};
+
+// A code's check character, in its place.
+constexpr char check_of(const Scheme scheme, std::string_view code)
+{
+    return code[check_index(scheme.info().place, code.size())];
+}
+
+// The check, the complete code and its verdict; the same fed in pieces of
+// one and two bytes; and any other check character makes it invalid.
+constexpr bool holds(const Worked &row)
+{
+    const std::optional<Scheme> found = find(row.scheme);
+    if (!found) {
+        return false;
+    }
+    const Scheme scheme = *found;
+    const Options options{row.mode};
+    const Check result = check(scheme, row.data, options);
+    std::array<char, 32> out{};
+    const Completion completion = complete(scheme, row.data, out, options);
+    if (!result || result.value != row.value || result.character != check_of(scheme, row.code) || !completion ||
+        std::string_view(out.data(), completion.size) != row.code || !verify(scheme, row.code, options)) {
+        return false;
+    }
+    Stream data(scheme, options);
+    Stream code(scheme, options, Fed::code);
+    for (std::size_t at = 0; at < row.code.size(); at += 2) {
+        data.feed(row.data.substr(std::min(at, row.data.size()), 2));
+        code.feed(row.code.substr(at, 1));
+        code.feed(row.code.substr(at + 1, 1));
+    }
+    if (data.check().character != result.character || !code.verify()) {
+        return false;
+    }
+    std::array<char, 32> wrong{};
+    for (std::size_t i = 0; i < row.code.size(); ++i) {
+        wrong[i] = row.code[i];
+    }
+    const std::size_t at = check_index(scheme.info().place, row.code.size());
+    wrong[at] = wrong[at] == '1' ? '2' : '1';
+    const Verdict verdict = verify(scheme, std::string_view(wrong.data(), row.code.size()), options);
+    return verdict.refusal == Refusal::none && !verdict.valid;
+}
+
+constexpr bool all_hold()
+{
+    for (const Worked &row : worked) {
+        if (!holds(row)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+static_assert(all_hold(), "a worked example does not hold at compile time");
+
+// Every scheme over 1,000 equal bytes, worked out by hand.
+template <char c>
+constexpr auto thousand = [] {
+    std::array<char, 1000> bytes{};
+    bytes.fill(c);
+    return bytes;
+}();
+
+constexpr int check_of_thousand(std::string_view scheme, std::string_view data, std::string_view mode = {})
+{
+    return check(*find(scheme), data, {mode}).value;
+}
+
+constexpr std::string_view ones(thousand<'1'>.data(), 1000);
+constexpr std::string_view nines(thousand<'9'>.data(), 1000);
+constexpr std::string_view zeds(thousand<'Z'>.data(), 1000);
+constexpr std::string_view bees(thousand<'B'>.data(), 1000);
+
+static_assert(check_of_thousand("7CHK", ones, "dr") == 5);       // 10^6 = 1 mod 7, so R(1000) = R(4) = 1111 = 5 mod 7
+static_assert(check_of_thousand("7CHKtavex", ones, "dr") == 2);  // its first 11: R(11) = R(5) = 11111 = 2 mod 7
+static_assert(check_of_thousand("9CHK", ones, "dr") == 1);       // digit sum 1000
+static_assert(check_of_thousand("Loons", nines) == 0);           // 500 * 9 folded + 500 * 9
+static_assert(check_of_thousand("M10W21", nines) == 0);          // 500 * 18 + 500 * 9 = 13500
+static_assert(check_of_thousand("M10W31", ones) == 0);           // 500 * 3 + 500 * 1 = 2000
+static_assert(check_of_thousand("M11W2_7", ones) == 3);          // 166 * 27 + 2 + 3 + 4 + 5 = 4496 = 8 mod 11
+static_assert(check_of_thousand("M11W1_0", ones) == 0);          // 1 + 2 + ... + 1000 = 500500 = 11 * 45500
+static_assert(check_of_thousand("W12", nines) == 0);             // 500 * 9 + 500 * 9 = 9000
+static_assert(check_of_thousand("M16", bees) == 8);              // 1000 * 17 = 17000 = 16 * 1062 + 8: 16 - 8 = 8
+static_assert(check_of_thousand("M43", zeds) == 41);             // 1000 * 35 = 35000 = 43 * 813 + 41
+
+// WM11 has no check of 1,000 digits, and refusals say where.
+static_assert(check(*find("WM11"), ones).refusal == Refusal::too_long);
+static_assert(check(*find("WM11"), ones).position == 12);
+static_assert(check(*find("Loons"), "79927398a1").position == 9);
+static_assert(check(*find("M43"), "CODE 39 x").refusal == Refusal::not_in_set);
+static_assert(check(*find("M43"), "CODE 39 x").position == 9);
+static_assert(verify(*find("Loons"), "7").refusal == Refusal::too_short);
+static_assert(check(*find("7CHK"), "12345").refusal == Refusal::bad_mode);
+static_assert(check(*find("Loons"), "", {.reading = Reading::strict}).refusal == Refusal::empty);
+static_assert(check(*find("Loons"), "1234567890123", {.reading = Reading::as_export}).position == 13);
+static_assert(find("check_digit_m11w2_7")->ordinal() == 7 && !find("check_digit_"));
+
+TEST(CppApiConstexpr, TheWorkedExamplesHoldAtRunTimeToo)
+{
+    for (const Worked &row : worked) {
+        EXPECT_TRUE(holds(row)) << row.scheme << ' ' << row.data;
+    }
+    EXPECT_EQ(check_of_thousand("M43", zeds), 41);
+}
+
+}  // namespace
+}  // namespace kelvorn::test
