@@ -33,7 +33,7 @@ const char *name_of(Reading reading)
     return reading == Reading::strict ? "strict" : reading == Reading::lax ? "lax" : "as_export";
 }
 
-bool takes_mode(int ordinal) { return export_list[ordinal - 1].shape == Shape::mode; }
+bool takes_mode(int ordinal) { return export_list[ordinal - 1].takes == Takes::mode; }
 
 std::vector<std::string> modes_of(int ordinal)
 {
@@ -103,6 +103,11 @@ std::size_t limit_of(int ordinal, Reading reading)
 // or as not a digit.
 Expected expected_check(int ordinal, const std::string &data, const std::string &mode, Reading reading)
 {
+    // As the export does, data too long for it is refused for its length
+    // before anything else is looked at.
+    if (reading == Reading::as_export && data.size() > limit_of(ordinal, reading)) {
+        return {Refusal::too_long, limit_of(ordinal, reading) + 1};
+    }
     if (!mode_fits(ordinal, mode)) {
         return {Refusal::bad_mode};
     }
@@ -128,6 +133,9 @@ Expected expected_check(int ordinal, const std::string &data, const std::string 
 // character is the data's.
 Expected expected_verdict(int ordinal, const std::string &code, const std::string &mode, Reading reading)
 {
+    if (reading == Reading::as_export && code.size() > limit_of(ordinal, reading) + 1) {
+        return {Refusal::too_long, limit_of(ordinal, reading) + 1};
+    }
     if (!mode_fits(ordinal, mode)) {
         return {Refusal::bad_mode};
     }

@@ -3,12 +3,14 @@
 it says. Each code block of the README is checked alone, as it is (it must
 pass), then broken in each way below (it must fail):
 
-  output  the first line that prints says it prints something else;
+  output  the first line that prints says it prints something else (in a
+          Python session, the first answer);
   export  its first function of the headers renamed throughout, as if the
-          library had dropped it;
+          library had dropped it (blocks that call one);
   build   its last line gone (languages that are compiled);
   arity   the first declaration with an argument more (VBA);
-  example the first example call's result changed (VBA);
+  example the first example call's result changed (VBA blocks that have
+          one);
 
 and a block in a language that nothing builds must fail, as must a README
 whose block is never closed.
@@ -65,6 +67,15 @@ def first_export_renamed(code):
     return re.sub(rf"\b{named[0]}\b", named[0] + "_gone", code) if named else None
 
 
+def first_answer_changed(code):
+    lines = code.splitlines(keepends=True)
+    for number, line in enumerate(lines[1:], 1):
+        if not line.startswith((">>>", "...")) and lines[number - 1].startswith(">>>") and line.strip():
+            lines[number] = line.rstrip("\n") + " and more\n"
+            return "".join(lines)
+    return None
+
+
 def last_line_dropped(code):
     lines = code.rstrip("\n").splitlines(keepends=True)
     return "".join(lines[:-1])
@@ -85,14 +96,19 @@ for block in blocks:
     where = f"README line {block.line} ({block.tag})"
     check(f"{where} as it is", fenced(block.tag, block.code), True)
     kind = kinds.get(block.tag)
-    breaks = {"export": first_export_renamed(block.code)}
-    if kind:
+    breaks = {}
+    if any(name in functions for name in re.findall(r"\w+", block.code)):
+        breaks["export"] = first_export_renamed(block.code)
+    if block.tag == "pycon":
+        breaks["output"] = first_answer_changed(block.code)
+    elif kind:
         breaks["output"] = first_output_changed(block.code, kind)
         if kind.build:
             breaks["build"] = last_line_dropped(block.code)
     else:
         breaks["arity"] = first_declaration_lengthened(block.code)
-        breaks["example"] = first_example_changed(block.code)
+        if re.search(r"Debug\.Print", block.code):
+            breaks["example"] = first_example_changed(block.code)
     for name, code in breaks.items():
         if code is None or code == block.code:
             failures.append(f"{where}: cannot be broken by '{name}'; the check may not see such a fault")

@@ -71,8 +71,12 @@ def kinds(include_dir, lib_dir):
     c = Kind("snippet.c", ["cc", "-std=c11", "-pedantic-errors", *warnings, "-I", include_dir, "snippet.c",
                            "-o", "program", *link], ["./program"],
              r"\b(printf|puts|fputs|putchar)\s*\(", C_COMMENT)
-    cpp = Kind("snippet.cpp", ["c++", "-std=c++20", "-pedantic-errors", *warnings, "-I", include_dir, "snippet.cpp",
-                               "-o", "program", *link], ["./program"],
+    # The C++ API's core headers, and its generated version header, as an
+    # installed tree has them beside it under include/kelvorn/.
+    core = ["-I", os.path.join(os.path.dirname(include_dir), "src"),
+            "-I", os.path.join(os.path.dirname(lib_dir), "include")]
+    cpp = Kind("snippet.cpp", ["c++", "-std=c++20", "-pedantic-errors", *warnings, "-I", include_dir, *core,
+                               "snippet.cpp", "-o", "program", *link], ["./program"],
                r"\b(cout|printf|puts|print|println)\b", C_COMMENT)
     csharp = Kind("snippet.cs", ["mcs", "-nologo", "-warnaserror+", "-out:program.exe", "snippet.cs"],
                   ["mono", "program.exe"], r"\bConsole\.Write", r"//(.*)$",
@@ -82,7 +86,11 @@ def kinds(include_dir, lib_dir):
     pascal = Kind("snippet.pas", ["fpc", "-v0", f"-Fl{lib_dir}", "-oprogram", "snippet.pas"], ["./program"],
                   r"\bWriteLn?\s*\(", r"(?:\{(.*)\}|//(.*))\s*$",
                   r"\b(?:function|procedure)\s+(\w+)\s*\(([^)]*)\)[^\n]*\bexternal\b", r"[,;]")
-    return {"c": c, "cpp": cpp, "c++": cpp, "csharp": csharp, "cs": csharp, "python": python, "pascal": pascal}
+    # A Python session, run as a doctest: it passes when every answer is the
+    # one it shows, and prints nothing.
+    pycon = Kind("snippet.txt", [], [sys.executable, "-m", "doctest", "snippet.txt"], r"(?!)", r"(?!)")
+    return {"c": c, "cpp": cpp, "c++": cpp, "csharp": csharp, "cs": csharp, "python": python, "pascal": pascal,
+            "pycon": pycon}
 
 
 NOT_PROGRAMS = {"console", "text"}
@@ -144,7 +152,10 @@ class Checker:
         if not self.functions:
             sys.exit(f"{include_dir}: no function declarations found")
         path = os.environ.get("LD_LIBRARY_PATH")
-        self.env = dict(os.environ, LD_LIBRARY_PATH=lib_dir + (f":{path}" if path else ""))
+        # The Python package from the source tree, over the build's library.
+        package = os.path.join(os.path.dirname(include_dir), "python", "src")
+        self.env = dict(os.environ, LD_LIBRARY_PATH=lib_dir + (f":{path}" if path else ""), PYTHONPATH=package,
+                        KELVORN_EXT_LIBRARY=os.path.join(lib_dir, "libkelvorn_ext.so.1"))
         self.failures = []
 
     def fail(self, block, message):
@@ -223,7 +234,11 @@ class Checker:
                         self.fail(block, f"in the {'VBA7' if safe else 'other'} branch: {line}")
             if re.sub(r"PtrSafe ", "", branches.group(1)) != branches.group(2):
                 self.fail(block, "the two branches declare different functions")
-        for size in re.findall(r"String\$\((.*?), vbNullChar\)", code):
+        # A function that writes into a buffer whose size it is not given
+        # needs input length + 2 bytes.
+        writers = [function for _, function, _, parameters, _ in declarations
+                   if re.search(r"\bByVal (out|output) As String", parameters) and not re.search(r"\bsize\b", parameters)]
+        for size in re.findall(r"String\$\((.*?), vbNullChar\)", code) if writers else []:
             if not re.fullmatch(r"Len\(\w+\) \+ 2", size):
                 self.fail(block, f"an output buffer of {size}, not input length + 2")
 

@@ -34,7 +34,7 @@ def expect(condition, message):
 
 
 def mentioned(text, where):
-    for name in sorted(set(re.findall(r"check_digit_\w+", text)) - names):
+    for name in sorted(set(re.findall(r"\bcheck_digit_[A-Z0-9]\w*", text)) - names):
         failures.append(f"{where} names {name}, which is no export of the registry")
 
 
