@@ -20,6 +20,7 @@
 // Header-only: the headers it includes are installed beside it.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -96,6 +97,15 @@ public:
 
     constexpr void feed(std::string_view piece) noexcept
     {
+        // A piece of data that the scheme accepts as it stands goes in at
+        // once; anything else a byte at a time, which finds the refusal.
+        if (hold_ == 0 && refusal_ == Refusal::none && Engine::takes != Takes::output &&
+            piece.size() <= limit_ - count_ && (reading_ != Reading::strict || all_digits(piece))) {
+            entry_->data.add_text(state_, count_, piece);
+            count_ += piece.size();
+            fed_ += piece.size();
+            return;
+        }
         for (const char c : piece) {
             take(static_cast<unsigned char>(c));
         }
@@ -246,9 +256,44 @@ private:
 // ---------------------------------------------------------------------------
 // By registry entry, known at compile time: kelvorn::schemes::luhn, ...
 
+// Data the scheme accepts as it stands, in one tight loop: what the
+// incremental form gives for it, without its bookkeeping for refusals and
+// held bytes. None for data to refuse, which the incremental form explains.
+template <typename Engine>
+constexpr std::optional<Check> check_accepted(const Entry<Engine> &entry, std::string_view data,
+                                              const Options &options) noexcept
+{
+    const std::uint64_t limit = options.reading == Reading::as_export ? entry.export_limit : Engine::data_limit;
+    if (data.size() > limit || (data.empty() && options.reading == Reading::strict)) {
+        return std::nullopt;
+    }
+    Mode mode = Mode::remainder;
+    if constexpr (Engine::takes == Takes::mode) {
+        const auto parsed = parse_mode(options.mode);
+        if (!parsed) {
+            return std::nullopt;
+        }
+        mode = *parsed;
+    } else if (!options.mode.empty()) {
+        return std::nullopt;
+    }
+    if (Engine::takes != Takes::output && options.reading == Reading::strict && !all_digits(data)) {
+        return std::nullopt;
+    }
+    typename Engine::State state{};
+    if (!entry.data.add_text(state, 0, data)) {
+        return std::nullopt;
+    }
+    const int value = entry.data.check_value(state, data.size(), mode);
+    return Check{Refusal::none, 0, value, check_character(entry.data, value)};
+}
+
 template <typename Engine>
 [[nodiscard]] constexpr Check check(const Entry<Engine> &entry, std::string_view data, Options options = {}) noexcept
 {
+    if (const std::optional<Check> accepted = check_accepted(entry, data, options)) {
+        return *accepted;
+    }
     Incremental<Engine> incremental(entry, options);
     incremental.feed(data);
     return incremental.check();
@@ -278,14 +323,13 @@ template <typename Engine>
     if (out.size() < size) {
         return {Refusal::no_room};
     }
+    // The data, with the check character at its index: in front of the
+    // data's last character, or after it.
     const std::size_t at = check_index(place_of(entry.data), size);
-    for (std::size_t i = 0; i < at; ++i) {
-        out[i] = data[i];
-    }
-    out[at] = result.character;
-    for (std::size_t i = at; i < data.size(); ++i) {
-        out[i + 1] = data[i];
-    }
+    const std::span<char> code = out.first(size);
+    const auto after = std::ranges::copy(data.substr(0, at), code.begin()).out;
+    *after = result.character;
+    std::ranges::copy(data.substr(at), after + 1);
     return {Refusal::none, 0, size};
 }
 

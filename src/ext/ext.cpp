@@ -75,40 +75,6 @@ constexpr std::string_view bytes(const char *data, std::int32_t length)
     return {data, static_cast<std::size_t>(length)};
 }
 
-// The check of data that the scheme accepts, in one tight loop over the
-// bytes: what Incremental::check gives for it, without its per-byte
-// bookkeeping for refusals and held bytes. Anything else (a refused byte,
-// empty data, too long, a bad mode) goes to the core, which says why.
-template <typename Engine>
-constexpr Check check_fast(const Entry<Engine> &entry, std::string_view data, const Options &options)
-{
-    const std::uint64_t limit = options.reading == Reading::as_export ? entry.export_limit : Engine::data_limit;
-    Mode mode = Mode::remainder;
-    bool plain = !data.empty() && data.size() <= limit;
-    if constexpr (Engine::takes == Takes::mode) {
-        const auto parsed = parse_mode(options.mode);
-        plain = plain && parsed.has_value();
-        mode = parsed.value_or(Mode::remainder);
-    } else {
-        plain = plain && options.mode.empty();
-    }
-    const bool zero_for_none = Engine::takes != Takes::output && options.reading != Reading::strict;
-    typename Engine::State state{};
-    for (std::size_t i = 0; plain && i < data.size(); ++i) {
-        unsigned value = entry.data.value_of(static_cast<unsigned char>(data[i]));
-        if (value == no_value) {
-            plain = zero_for_none;
-            value = 0;
-        }
-        entry.data.add(state, i, value);
-    }
-    if (!plain) {
-        return check(entry, data, options);
-    }
-    const int value = entry.data.check_value(state, data.size(), mode);
-    return {Refusal::none, 0, value, check_character(entry.data, value)};
-}
-
 // The check's int32_t: the digit, or the check character's byte value.
 template <typename Engine>
 constexpr std::int32_t check_result(const Check &check)
@@ -234,7 +200,7 @@ int32_t KELVORN_EXT_CALL kelvorn_check(int32_t scheme, const char *data, int32_t
     }
     return with_entry(call.index, [&](const auto &entry) {
         using Engine = std::remove_cvref_t<decltype(entry.data)>;
-        const Check result = check_fast(entry, bytes(data, length), call.options);
+        const Check result = check(entry, bytes(data, length), call.options);
         tell(position, result.position);
         return check_result<Engine>(result);
     });
@@ -286,7 +252,7 @@ int32_t KELVORN_EXT_CALL kelvorn_check_many(int32_t scheme, const char *texts, c
     return many(scheme, texts, lengths, count, mode, reading, results,
                 [](const auto &entry, std::string_view data, const Options &options) {
                     using Engine = std::remove_cvref_t<decltype(entry.data)>;
-                    return check_result<Engine>(check_fast(entry, data, options));
+                    return check_result<Engine>(check(entry, data, options));
                 });
 }
 

@@ -101,6 +101,16 @@ constexpr int digit_value(unsigned char byte) { return digit_values[byte]; }
 
 constexpr bool is_digit(unsigned char byte) { return byte >= '0' && byte <= '9'; }
 
+// Whether every byte is a digit: one test for the run, not a branch a byte.
+constexpr bool all_digits(std::string_view text)
+{
+    bool all = true;
+    for (const char c : text) {
+        all &= is_digit(static_cast<unsigned char>(c));
+    }
+    return all;
+}
+
 // Mode text: exactly "dr" or "sr", byte for byte.
 enum class Mode : std::uint8_t { remainder, complement };
 

@@ -7,7 +7,10 @@
 //    unrolls it;
 //  - the incremental form, `add(state, index, value)` a character and
 //    `check_value(state, length, mode)` at the end: data of any length the
-//    scheme allows, fed in pieces, with sums that never overflow.
+//    scheme allows, fed in pieces, with sums that never overflow; and
+//    `add_text(state, index, text)`, the same sums over a run of bytes at
+//    once, for data already known to be accepted (a byte that is not a
+//    digit counts 0, as in the exports).
 // Both come to the same check value for the same data.
 #pragma once
 
@@ -125,7 +128,9 @@ struct NumberPass {
 template <std::size_t period>
 using Weights = std::array<int, period>;
 
-inline constexpr unsigned large_unit = 0x100;
+// A class's digit sum, and from bit 16 its count of large digits: a class
+// of fewer than 7,282 digits keeps the sum below the count.
+inline constexpr unsigned large_unit = 0x10000;
 inline constexpr std::array<unsigned, 256> digit_and_large = [] {
     std::array<unsigned, 256> packed{};
     for (int byte = 0; byte < 256; ++byte) {
@@ -184,8 +189,7 @@ struct WeightsFromRight {
     Finish finish;
     ClassWeights<period> by_class;
 
-    // The exports' pass. A class's digit sum stays below the count packed
-    // above it while it holds fewer than 29 digits.
+    // The exports' pass.
     template <std::size_t limit>
     constexpr ClassPass<period> pass(const char *text) const
     {
@@ -228,6 +232,34 @@ struct WeightsFromRight {
         const auto at = static_cast<std::size_t>(index % period);
         state.digits[at] = add_reduced(state.digits[at], value, divisor);
         state.large[at] = add_reduced(state.large[at], value >= 5 ? 1 : 0, divisor);
+    }
+
+    // A run of bytes at once: the packed sums of the exports' pass over
+    // chunks short enough for them, each chunk's classes then added in.
+    constexpr bool add_text(State &state, std::uint64_t index, std::string_view text) const
+    {
+        constexpr std::size_t chunk = 4096;
+        static_assert((chunk + period - 1) / period * 9 < large_unit, "a chunk's class sums reach their packed count");
+        const auto divisor = static_cast<std::uint32_t>(finish.divisor);
+        for (std::size_t start = 0; start < text.size(); start += chunk) {
+            const std::size_t end = std::min(text.size(), start + chunk);
+            std::array<std::uint32_t, period> sums{};  // by index from `start`, modulo the period
+            std::size_t at = start;
+            for (; at + period <= end; at += period) {
+                for (std::size_t offset = 0; offset < period; ++offset) {
+                    sums[offset] += digit_and_large[static_cast<unsigned char>(text[at + offset])];
+                }
+            }
+            for (std::size_t offset = 0; at < end; ++at, ++offset) {
+                sums[offset] += digit_and_large[static_cast<unsigned char>(text[at])];
+            }
+            for (std::size_t offset = 0; offset < period; ++offset) {
+                const auto of_class = static_cast<std::size_t>((index + start + offset) % period);
+                state.digits[of_class] = (state.digits[of_class] + sums[offset] % large_unit) % divisor;
+                state.large[of_class] = (state.large[of_class] + sums[offset] / large_unit) % divisor;
+            }
+        }
+        return true;
     }
 
     [[nodiscard]] constexpr int check_value(const State &state, std::uint64_t length, Mode /*mode*/) const
@@ -366,6 +398,15 @@ struct SecondTable {
         state.bytes[static_cast<std::size_t>(index)] = static_cast<unsigned char>('0' + value);
     }
 
+    // At most `positions` bytes, as the caller has made sure.
+    constexpr bool add_text(State &state, std::uint64_t index, std::string_view text) const
+    {
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            add(state, index + at, digit_value(static_cast<unsigned char>(text[at])));
+        }
+        return true;
+    }
+
     [[nodiscard]] constexpr int check_value(const State &state, std::uint64_t length, Mode /*mode*/) const
     {
         Window by_position{};
@@ -421,6 +462,30 @@ struct RisingWeights {
         const auto divisor = static_cast<std::uint32_t>(finish.divisor);
         state.running = add_reduced(state.running, value, divisor);
         state.sum = add_reduced(state.sum, state.running, divisor);
+    }
+
+    // A run of bytes at once, in chunks whose sum of running sums stays
+    // below 2^32. Every byte of a chunk also adds the running sum that came
+    // before the chunk.
+    constexpr bool add_text(State &state, std::uint64_t /*index*/, std::string_view text) const
+    {
+        constexpr std::uint64_t chunk = 16384;
+        static_assert(9 * chunk * (chunk + 1) / 2 < (std::uint64_t{1} << 32),
+                      "a chunk's sum of running sums overflows");
+        const auto divisor = static_cast<std::uint64_t>(finish.divisor);
+        for (std::size_t start = 0; start < text.size(); start += chunk) {
+            const std::size_t end = std::min<std::size_t>(text.size(), start + chunk);
+            std::uint32_t running = 0;
+            std::uint32_t sum = 0;
+            for (std::size_t at = start; at < end; ++at) {
+                running += digit_values[static_cast<unsigned char>(text[at])];
+                sum += running;
+            }
+            state.sum =
+                static_cast<std::uint32_t>((state.sum + std::uint64_t{state.running} * (end - start) + sum) % divisor);
+            state.running = static_cast<std::uint32_t>((state.running + running) % divisor);
+        }
+        return true;
     }
 
     [[nodiscard]] constexpr int check_value(const State &state, std::uint64_t /*length*/, Mode /*mode*/) const
@@ -488,6 +553,21 @@ struct DecimalRemainder {
     constexpr void add(State &state, std::uint64_t index, unsigned value) const
     {
         state.row = step(state.row, index, '0' + value);
+    }
+
+    // A run of bytes at once: the table takes every byte as it is.
+    constexpr bool add_text(State &state, std::uint64_t index, std::string_view text) const
+    {
+        std::size_t size = text.size();
+        if (fixed_digits) {
+            size = index >= digits ? 0 : std::min<std::uint64_t>(size, digits - index);
+        }
+        unsigned row = state.row;
+        for (std::size_t at = 0; at < size; ++at) {
+            row = next[row + static_cast<unsigned char>(text[at])];
+        }
+        state.row = row;
+        return true;
     }
 
     [[nodiscard]] constexpr int check_value(const State &state, std::uint64_t length, Mode mode) const
@@ -597,6 +677,31 @@ struct CharacterSet {
     constexpr void add(State &state, std::uint64_t /*index*/, unsigned value) const
     {
         state.sum = add_reduced(state.sum, value, static_cast<std::uint32_t>(finish.divisor));
+    }
+
+    // A run of bytes at once, false (and the state as it was) when one is
+    // outside the set: the values ORed together show no_value if any had it.
+    constexpr bool add_text(State &state, std::uint64_t /*index*/, std::string_view text) const
+    {
+        constexpr std::size_t chunk = std::size_t{1} << 19;
+        static_assert(chunk * no_value < (std::uint64_t{1} << 32), "a chunk's sum overflows");
+        std::uint32_t total = state.sum;
+        unsigned seen = 0;
+        for (std::size_t start = 0; start < text.size(); start += chunk) {
+            const std::size_t end = std::min(text.size(), start + chunk);
+            std::uint32_t sum = 0;
+            for (std::size_t at = start; at < end; ++at) {
+                const unsigned value = values[static_cast<unsigned char>(text[at])];
+                sum += value;
+                seen |= value;
+            }
+            total = (total + sum) % static_cast<std::uint32_t>(finish.divisor);
+        }
+        if ((seen & no_value) != 0) {
+            return false;
+        }
+        state.sum = total;
+        return true;
     }
 
     [[nodiscard]] constexpr int check_value(const State &state, std::uint64_t /*length*/, Mode /*mode*/) const

@@ -24,11 +24,11 @@ constexpr auto smallest_finish = remainder_of(BROKEN == 4 ? 1 : 2);
 constexpr auto terms = second_table(std::array{BROKEN == 5 ? 29 : 28, 1}, std::array{2, 3}, complement_to(11));
 
 // The exports' passes: a class's digit sum below the count packed above it
-// (28 digits a class), no text longer than WM11's weight tables, and a sum
+// (7,281 digits a class), no text longer than WM11's weight tables, and a sum
 // of members' values below no_value (15 characters).
 int passes(const char *text)
 {
-    return data::luhn.result(data::luhn.pass < BROKEN == 6 ? 58 : 56 > (text)) +
+    return data::luhn.result(data::luhn.pass < BROKEN == 6 ? 14564 : 14560 > (text)) +
            data::wm11.result(data::wm11.pass < BROKEN == 7 ? 12 : 11 > (text)) +
            static_cast<int>(data::code39.pass < BROKEN == 8 ? 16 : 15 > (text).value);
 }
