@@ -402,7 +402,7 @@ TEST_P(EveryScheme, StreamsTenMillionBytes)
     const std::string mode = modes_of(ordinal()).back();
     const Expected expected = expected_check(ordinal(), data, mode, Reading::strict);
     const Stream stream = fed(scheme(), data, {mode}, Fed::data, generate, 100'000);
-    EXPECT_EQ(stream.size(), data.size());
+    EXPECT_EQ(stream.bytes_fed(), data.size());
     EXPECT_EQ(show(stream.check()), expected.check());
     if (expected.refusal == Refusal::none) {
         const Stream code = fed(scheme(), expected.code, {mode}, Fed::code, generate, 100'000);

@@ -16,7 +16,7 @@ void Evaluation::feed(std::string_view piece)
     if (piece.empty()) {
         return;
     }
-    const std::uint64_t start = stream_.size();
+    const std::uint64_t start = stream_.bytes_fed();
     stream_.feed(piece);
     if (as_export_ && nul_ == 0) {
         if (const void *nul = std::memchr(piece.data(), '\0', piece.size()); nul != nullptr) {
@@ -48,7 +48,7 @@ std::optional<unsigned char> Evaluation::byte_at(std::uint64_t position, std::st
 Outcome Evaluation::finish() const
 {
     Outcome outcome;
-    outcome.length = stream_.size();
+    outcome.length = stream_.bytes_fed();
     if (verifying_) {
         const Verdict verdict = stream_.verify();
         outcome.refusal = verdict.refusal;

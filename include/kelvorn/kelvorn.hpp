@@ -178,7 +178,7 @@ public:
     }
 
     // Bytes fed so far.
-    [[nodiscard]] constexpr std::uint64_t size() const noexcept { return fed_; }
+    [[nodiscard]] constexpr std::uint64_t bytes_fed() const noexcept { return fed_; }
 
 private:
     using State = typename Engine::State;
@@ -490,9 +490,9 @@ public:
         return std::visit([](const auto &incremental) { return incremental.verify(); }, state_);
     }
 
-    [[nodiscard]] constexpr std::uint64_t size() const noexcept
+    [[nodiscard]] constexpr std::uint64_t bytes_fed() const noexcept
     {
-        return std::visit([](const auto &incremental) { return incremental.size(); }, state_);
+        return std::visit([](const auto &incremental) { return incremental.bytes_fed(); }, state_);
     }
 
 private:
