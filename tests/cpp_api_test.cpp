@@ -384,7 +384,7 @@ TEST_P(EveryScheme, StreamAnswersAsTheWholeData)
             const Options options{mode, reading};
             const std::string context = '"' + text + "\" mode \"" + mode + "\" " + name_of(reading);
             const Stream data = fed(scheme(), text, options, Fed::data, generate, 7);
-            ASSERT_EQ(data.size(), text.size());
+            ASSERT_EQ(data.bytes_fed(), text.size());
             ASSERT_EQ(show(data.check()), show(check(scheme(), text, options))) << context;
             ASSERT_EQ(show(data.check()), expected_check(ordinal(), text, mode, reading).check()) << context;
 
@@ -428,7 +428,7 @@ TEST(CppApi, IncrementalOfAKnownScheme)
     EXPECT_EQ(show(luhn.check()), refused(Refusal::not_a_digit, 16));
     luhn.feed("1");  // a refusal stays where it was
     EXPECT_EQ(show(luhn.check()), refused(Refusal::not_a_digit, 16));
-    EXPECT_EQ(luhn.size(), 17U);
+    EXPECT_EQ(luhn.bytes_fed(), 17U);
 }
 
 // ---------------------------------------------------------------------------
