@@ -71,7 +71,12 @@ struct Finish {
     // A 32-bit sum: on i686 a 64-bit remainder would be a library call.
     constexpr int operator()(std::uint32_t sum) const
     {
-        const std::uint32_t remainder = sum % static_cast<std::uint32_t>(divisor);
+        return of_remainder(sum % static_cast<std::uint32_t>(divisor));
+    }
+
+    // For a remainder already taken.
+    [[nodiscard]] constexpr int of_remainder(std::uint32_t remainder) const
+    {
         return kind == Kind::remainder ? static_cast<int>(remainder) : by_remainder[remainder];
     }
 };
@@ -255,23 +260,28 @@ struct WeightsFromRight {
             }
             for (std::size_t offset = 0; offset < period; ++offset) {
                 const auto of_class = static_cast<std::size_t>((index + start + offset) % period);
-                state.digits[of_class] = (state.digits[of_class] + sums[offset] % large_unit) % divisor;
-                state.large[of_class] = (state.large[of_class] + sums[offset] / large_unit) % divisor;
+                state.digits[of_class] = add_reduced(state.digits[of_class], sums[offset] % large_unit, divisor);
+                state.large[of_class] = add_reduced(state.large[of_class], sums[offset] / large_unit, divisor);
             }
         }
         return true;
     }
 
+    // A large digit's -9 is divisor - 9 modulo the divisor: the sum stays
+    // positive, and one remainder gives the result.
     [[nodiscard]] constexpr int check_value(const State &state, std::uint64_t length, Mode /*mode*/) const
     {
-        std::int64_t sum = 0;
+        const auto divisor = static_cast<std::uint64_t>(finish.divisor);
+        std::uint64_t sum = 0;
         for (std::size_t index = 0; index < period; ++index) {
             const ClassWeight weight = by_class[static_cast<std::size_t>(length % period)][index];
-            sum += std::int64_t{weight.digit} * state.digits[index] +
-                   (fold == Fold::digit_sum ? std::int64_t{weight.large} * state.large[index] : 0);
+            sum += static_cast<std::uint64_t>(weight.digit) * state.digits[index];
+            if (weight.large != 0) {
+                sum +=
+                    static_cast<std::uint64_t>(static_cast<std::int64_t>(divisor) + weight.large) * state.large[index];
+            }
         }
-        const std::int64_t divisor = finish.divisor;
-        return finish(static_cast<std::uint32_t>((sum % divisor + divisor) % divisor));
+        return finish.of_remainder(static_cast<std::uint32_t>(sum % divisor));
     }
 };
 
@@ -481,9 +491,9 @@ struct RisingWeights {
                 running += digit_values[static_cast<unsigned char>(text[at])];
                 sum += running;
             }
-            state.sum =
-                static_cast<std::uint32_t>((state.sum + std::uint64_t{state.running} * (end - start) + sum) % divisor);
-            state.running = static_cast<std::uint32_t>((state.running + running) % divisor);
+            const std::uint64_t total = state.sum + std::uint64_t{state.running} * (end - start) + sum;
+            state.sum = static_cast<std::uint32_t>(total >= reduce_at ? total % divisor : total);
+            state.running = add_reduced(state.running, running, static_cast<std::uint32_t>(divisor));
         }
         return true;
     }
@@ -695,7 +705,7 @@ struct CharacterSet {
                 sum += value;
                 seen |= value;
             }
-            total = (total + sum) % static_cast<std::uint32_t>(finish.divisor);
+            total = add_reduced(total, sum, static_cast<std::uint32_t>(finish.divisor));
         }
         if ((seen & no_value) != 0) {
             return false;

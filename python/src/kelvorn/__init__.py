@@ -30,6 +30,7 @@ their set either way.
 """
 
 import ctypes
+import struct
 import sys
 from array import array
 from typing import Iterable, List, NamedTuple, Optional, Union
@@ -292,16 +293,18 @@ def _chunks(items: Iterable[Text]):
         items = list(items)
     for start in range(0, len(items), _CHUNK):
         chunk = items[start:start + _CHUNK]
+        # The lengths as the library's int32_t array, packed in one call.
+        lengths = struct.Struct(f"={len(chunk)}i").pack
         try:
             joined = "".join(chunk)
         except TypeError:
             raws = [_bytes(item) for item in chunk]
-            yield start, chunk, b"".join(raws), array("i", map(len, raws))
+            yield start, chunk, b"".join(raws), lengths(*map(len, raws))
             continue
         raw = joined.encode()
         if len(raw) != len(joined):
             raw = joined.encode("latin-1", "replace")
-        yield start, chunk, raw, array("i", map(len, chunk))
+        yield start, chunk, raw, lengths(*map(len, chunk))
 
 
 def _many(function, number: int, items: Iterable[Text], mode: Optional[Text], strict: bool):
@@ -311,12 +314,11 @@ def _many(function, number: int, items: Iterable[Text], mode: Optional[Text], st
     mode = None if mode is None else _mode(mode)
     reading = 0 if strict else 1
     for start, chunk, raw, lengths in _chunks(items):
-        count = len(lengths)
+        count = len(chunk)
         if count == 0:
             continue
         results = array("i", bytes(4 * count))
-        address = (ctypes.c_int32 * count).from_buffer
-        status = function(number, raw, address(lengths), count, mode, reading, address(results))
+        status = function(number, raw, lengths, count, mode, reading, (ctypes.c_int32 * count).from_buffer(results))
         if status < 0:
             raise _refusal(status, None, raw)
         as_bytes = memoryview(results).cast("B")
