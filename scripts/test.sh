@@ -30,7 +30,7 @@ echo "== reproducible"
 tests/reproducible/build_twice.sh
 
 echo "== clang-tidy"
-clang-tidy --quiet -p build/native src/interface/exports.cpp tool/main.cpp tool/command.cpp tool/evaluation.cpp
+clang-tidy --quiet -p build/native src/interface/exports.cpp src/ext/ext.cpp tool/main.cpp tool/command.cpp tool/evaluation.cpp
 
 echo "== clang-format"
 find include src tool tests bench fuzz examples -name '*.[ch]' -o -name '*.[ch]pp' |

@@ -695,22 +695,22 @@ struct CharacterSet {
     {
         constexpr std::size_t chunk = std::size_t{1} << 19;
         static_assert(chunk * no_value < (std::uint64_t{1} << 32), "a chunk's sum overflows");
-        std::uint32_t total = state.sum;
+        std::uint32_t sum = state.sum;
         unsigned seen = 0;
         for (std::size_t start = 0; start < text.size(); start += chunk) {
             const std::size_t end = std::min(text.size(), start + chunk);
-            std::uint32_t sum = 0;
+            std::uint32_t chunk_sum = 0;
             for (std::size_t at = start; at < end; ++at) {
                 const unsigned value = values[static_cast<unsigned char>(text[at])];
-                sum += value;
+                chunk_sum += value;
                 seen |= value;
             }
-            total = add_reduced(total, sum, static_cast<std::uint32_t>(finish.divisor));
+            sum = add_reduced(sum, chunk_sum, static_cast<std::uint32_t>(finish.divisor));
         }
         if ((seen & no_value) != 0) {
             return false;
         }
-        state.sum = total;
+        state.sum = sum;
         return true;
     }
 
