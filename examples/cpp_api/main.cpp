@@ -49,7 +49,7 @@ int main()
     for (int piece = 0; piece < 100'000; ++piece) {
         stream.feed("1234567890");
     }
-    std::printf("M11W1_0 of %llu digits: %c\n", static_cast<unsigned long long>(stream.size()),
+    std::printf("M11W1_0 of %llu digits: %c\n", static_cast<unsigned long long>(stream.bytes_fed()),
                 stream.check().character);
     return 0;
 }
