@@ -6,8 +6,7 @@ namespace kelvorn::tool {
 
 Evaluation::Evaluation(Scheme scheme, const Command &command)
     : stream_(scheme, {command.mode, command.reading}, command.form == Form::verify ? Fed::code : Fed::data),
-      verifying_(command.form == Form::verify), as_export_(command.reading == Reading::as_export),
-      export_limit_(scheme.info().export_limit)
+      verifying_(command.form == Form::verify), as_export_(command.reading == Reading::as_export)
 {
 }
 
@@ -23,9 +22,9 @@ void Evaluation::feed(std::string_view piece)
             nul_ = start + static_cast<std::uint64_t>(static_cast<const char *>(nul) - piece.data()) + 1;
         }
     }
-    if (const Check so_far = stream_.check(); so_far.position != 0) {
-        if (const auto byte = byte_at(so_far.position, piece, start)) {
-            noted_position_ = so_far.position;
+    if (const std::uint64_t refused = stream_.refused_byte(); refused != 0 && refused != noted_position_) {
+        if (const auto byte = byte_at(refused, piece, start)) {
+            noted_position_ = refused;
             noted_byte_ = *byte;
         }
     }
@@ -64,16 +63,10 @@ Outcome Evaluation::finish() const
         outcome.byte = outcome.position == noted_position_ ? noted_byte_
                                                            : byte_at(outcome.position, {}, outcome.length).value_or(0);
     }
-    if (as_export_) {
-        // A host hands the export a C text, which ends at its first NUL: no
-        // export can be given this one.
-        if (nul_ != 0) {
-            return {Refusal::none, true, nul_, 0, outcome.length};
-        }
-        // The export measures the text before it reads a byte.
-        if (outcome.length > export_limit_ + (verifying_ ? 1 : 0)) {
-            return {Refusal::too_long, false, 0, 0, outcome.length};
-        }
+    // A host hands the export a C text, which ends at its first NUL: no
+    // export can be given this one.
+    if (as_export_ && nul_ != 0) {
+        return {Refusal::none, true, nul_, 0, outcome.length};
     }
     return outcome;
 }

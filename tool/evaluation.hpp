@@ -43,7 +43,6 @@ private:
     Stream stream_;
     bool verifying_;
     bool as_export_;
-    std::uint64_t export_limit_;
     std::uint64_t nul_ = 0;  // under --as-export, the first NUL byte's position; 0 when there is none
     // The core names a refused byte by its position only, once the byte may
     // be gone: the byte at the last position it named, and the last two

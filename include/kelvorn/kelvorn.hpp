@@ -180,6 +180,10 @@ public:
     // Bytes fed so far.
     [[nodiscard]] constexpr std::uint64_t bytes_fed() const noexcept { return fed_; }
 
+    // The byte refused so far, from 1; 0 while none is. A caller that shows
+    // the refused byte can take it while the piece that held it is at hand.
+    [[nodiscard]] constexpr std::uint64_t refused_byte() const noexcept { return position_; }
+
 private:
     using State = typename Engine::State;
 
@@ -493,6 +497,11 @@ public:
     [[nodiscard]] constexpr std::uint64_t bytes_fed() const noexcept
     {
         return std::visit([](const auto &incremental) { return incremental.bytes_fed(); }, state_);
+    }
+
+    [[nodiscard]] constexpr std::uint64_t refused_byte() const noexcept
+    {
+        return std::visit([](const auto &incremental) { return incremental.refused_byte(); }, state_);
     }
 
 private:
