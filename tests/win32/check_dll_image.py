@@ -14,6 +14,8 @@ import sys
 
 import pefile
 
+import runtime_free
+
 dll, definition, version = sys.argv[1:4]
 expected_exports = sorted(
     (name, int(ordinal))
@@ -27,7 +29,6 @@ def expect(condition, message):
 
 
 pe = pefile.PE(dll)
-directories = pe.OPTIONAL_HEADER.DATA_DIRECTORY
 
 exports = pe.DIRECTORY_ENTRY_EXPORT
 expect(len(expected_exports) > 0, f"{definition} lists no exports")
@@ -38,16 +39,7 @@ expect(exports.struct.NumberOfFunctions == len(expected_exports),
 found = sorted((symbol.name.decode() if symbol.name else None, symbol.ordinal) for symbol in exports.symbols)
 expect(found == expected_exports, f"exports {found} are not {expected_exports}")
 
-# At most the all-zero descriptor that ends an empty import list.
-imports = directories[pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_IMPORT"]]
-expect(not hasattr(pe, "DIRECTORY_ENTRY_IMPORT"), "the DLL imports from another DLL")
-if imports.VirtualAddress:
-    expect(pe.get_data(imports.VirtualAddress, min(imports.Size, 20)) == bytes(min(imports.Size, 20)),
-           "the import directory is not empty")
-expect(directories[pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT"]].Size == 0, "delay imports")
-expect(directories[pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_TLS"]].VirtualAddress == 0, "a TLS directory")
-expect(pe.OPTIONAL_HEADER.AddressOfEntryPoint != 0, "no entry point")
-expect(pe.FILE_HEADER.Characteristics & 0x2000, "the image is not marked as a DLL")
+runtime_free.check(pe, expect)
 
 # The version resource: one, under resource language 0x0411.
 languages = [(entry.id, name.id, language.id)

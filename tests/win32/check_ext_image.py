@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Checks kelvorn_ext.dll as a file, read by pefile without running it: it
 exports exactly the functions of kelvorn_ext.h under their undecorated names,
-imports nothing, has its entry point and no TLS, and carries a version
-resource of its own with the product's version.
+is runtime-free as kelvorn.dll is (runtime_free.py), and carries a version
+resource of its own with the product's version and the LICENSE's copyright.
 
 usage: check_ext_image.py DLL HEADER VERSION
   HEADER   include/kelvorn_ext.h
@@ -12,6 +12,8 @@ import re
 import sys
 
 import pefile
+
+import runtime_free
 
 dll, header, version = sys.argv[1:4]
 declared = sorted(re.findall(r"int32_t KELVORN_EXT_CALL (kelvorn_\w+)\(", open(header).read()))
@@ -24,7 +26,6 @@ def expect(condition, message):
 
 
 pe = pefile.PE(dll)
-directories = pe.OPTIONAL_HEADER.DATA_DIRECTORY
 
 expect(len(declared) >= 10, f"{header} declares {len(declared)} functions")
 exports = pe.DIRECTORY_ENTRY_EXPORT
@@ -32,18 +33,7 @@ expect(exports.name == b"kelvorn_ext.dll", f"the export directory names {exports
 found = sorted(symbol.name.decode() if symbol.name else f"#{symbol.ordinal}" for symbol in exports.symbols)
 expect(found == declared, f"exports {found} are not the header's {declared}")
 
-# Nothing imported: no runtime, no memcpy or memset, no helper of any kind.
-imports = directories[pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_IMPORT"]]
-expect(not hasattr(pe, "DIRECTORY_ENTRY_IMPORT"),
-       "imports " + ", ".join(f"{entry.dll.decode()}!{symbol.name.decode() if symbol.name else symbol.ordinal}"
-                              for entry in getattr(pe, "DIRECTORY_ENTRY_IMPORT", []) for symbol in entry.imports))
-if imports.VirtualAddress:
-    expect(pe.get_data(imports.VirtualAddress, min(imports.Size, 20)) == bytes(min(imports.Size, 20)),
-           "the import directory is not empty")
-expect(directories[pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT"]].Size == 0, "delay imports")
-expect(directories[pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_TLS"]].VirtualAddress == 0, "a TLS directory")
-expect(pe.OPTIONAL_HEADER.AddressOfEntryPoint != 0, "no entry point")
-expect(pe.FILE_HEADER.Characteristics & 0x2000, "the image is not marked as a DLL")
+runtime_free.check(pe, expect)
 
 major, minor, patch, tweak = (int(part) for part in version.split("."))
 fixed = pe.VS_FIXEDFILEINFO[0]
@@ -58,6 +48,7 @@ for info in pe.FileInfo[0]:
             strings.update(table.entries)
 for key, value in [(b"FileDescription", b"kelvorn extended interface"), (b"FileVersion", version.encode()),
                    (b"InternalName", b"kelvorn_ext.dll"), (b"OriginalFilename", b"kelvorn_ext.dll"),
+                   (b"LegalCopyright", b"Copyright (c) 2026 kelvorn contributors"),
                    (b"ProductName", b"kelvorn"), (b"ProductVersion", version.encode())]:
     expect(strings.get(key) == value, f"{key.decode()} is {strings.get(key)}, not {value}")
 
