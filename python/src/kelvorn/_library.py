@@ -43,25 +43,30 @@ def _load():
 
 library = _load()
 
+
 # Every argument is a pointer or a 32-bit integer, which ctypes passes as
 # they are without declared argument types; leaving them undeclared keeps
 # the conversion out of each call. An int beyond 32 bits is refused by
 # ctypes with ArgumentError rather than cut short.
-version = library.kelvorn_version
-reason = library.kelvorn_reason
-find = library.kelvorn_find
-scheme_count = library.kelvorn_scheme_count
-scheme_tag = library.kelvorn_scheme_tag
-scheme_description = library.kelvorn_scheme_description
-scheme_kind = library.kelvorn_scheme_kind
-check = library.kelvorn_check
-complete = library.kelvorn_complete
-verify = library.kelvorn_verify
-check_many = library.kelvorn_check_many
-verify_many = library.kelvorn_verify_many
-for _function in (version, reason, find, scheme_count, scheme_tag, scheme_description, scheme_kind, check,
-                  complete, verify, check_many, verify_many):
-    _function.restype = ctypes.c_int32
+def _bound(name):
+    """The library's function kelvorn_NAME, with its 32-bit result."""
+    function = getattr(library, "kelvorn_" + name)
+    function.restype = ctypes.c_int32
+    return function
+
+
+version = _bound("version")
+reason = _bound("reason")
+find = _bound("find")
+scheme_count = _bound("scheme_count")
+scheme_tag = _bound("scheme_tag")
+scheme_description = _bound("scheme_description")
+scheme_kind = _bound("scheme_kind")
+check = _bound("check")
+complete = _bound("complete")
+verify = _bound("verify")
+check_many = _bound("check_many")
+verify_many = _bound("verify_many")
 
 
 def text(give, *arguments):
