@@ -32,9 +32,9 @@ template <std::size_t index>
 int run(const char *text, char *out)
 {
     const test::Export &e = test::all_exports[index];
-    if constexpr (test::export_list[index].takes == Takes::text) {
+    if constexpr (test::export_list[index].arguments == Arguments::text) {
         return e.digits(text);
-    } else if constexpr (test::export_list[index].takes == Takes::mode) {
+    } else if constexpr (test::export_list[index].arguments == Arguments::text_and_mode) {
         return e.moded(text, "sr");
     } else {
         return e.writes(text, out);

@@ -6,7 +6,7 @@
  * exports unchanged.
  *
  * Types: texts are a pointer and an int32_t length (no NUL needed) and are
- * only read; a mode is a NUL-terminated text, or NULL for none; output
+ * only read; a mode is a NUL-terminated text, or NULL or "" for none; output
  * buffers come with their size in bytes and are never written past it.
  * Every function returns an int32_t: a value of 0 or more, or a negative
  * reason (KELVORN_TOO_LONG, ...), whose text kelvorn_reason gives.
@@ -60,7 +60,8 @@ enum {
 enum {
     KELVORN_STRICT = 0,   /* any length the scheme allows; a byte that is not a digit, and empty data, are refused */
     KELVORN_LAX = 1,      /* any length the scheme allows; a byte that is not a digit counts as 0 */
-    KELVORN_AS_EXPORT = 2 /* as kelvorn.dll's export: its length limit (12, or 11), non-digits count as 0 */
+    KELVORN_AS_EXPORT = 2 /* as kelvorn.dll's export: the text ends at its first NUL, then its length limit
+                             (12, or 11), non-digits count as 0 */
 };
 
 /* Kinds of scheme, as kelvorn_scheme_kind gives them. */

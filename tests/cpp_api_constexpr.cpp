@@ -8,6 +8,7 @@
 #include <kelvorn/kelvorn.hpp>
 
 #include <array>
+#include <utility>
 #include <string_view>
 
 namespace kelvorn::test {
@@ -49,11 +50,10 @@ constexpr char check_of(const Scheme scheme, std::string_view code)
 // one and two bytes; and any other check character makes it invalid.
 constexpr bool holds(const Worked &row)
 {
-    const std::optional<Scheme> found = find(row.scheme);
-    if (!found) {
+    const Scheme scheme = find(row.scheme);
+    if (!scheme) {
         return false;
     }
-    const Scheme scheme = *found;
     const Options options{row.mode};
     const Check result = check(scheme, row.data, options);
     std::array<char, 32> out{};
@@ -104,7 +104,7 @@ constexpr auto thousand = [] {
 
 constexpr int check_of_thousand(std::string_view scheme, std::string_view data, std::string_view mode = {})
 {
-    return check(*find(scheme), data, {mode}).value;
+    return check(find(scheme), data, {mode}).value;
 }
 
 constexpr std::string_view ones(thousand<'1'>.data(), 1000);
@@ -125,16 +125,52 @@ static_assert(check_of_thousand("M16", bees) == 8);              // 1000 * 17 = 
 static_assert(check_of_thousand("M43", zeds) == 41);             // 1000 * 35 = 35000 = 43 * 813 + 41
 
 // WM11 has no check of 1,000 digits, and refusals say where.
-static_assert(check(*find("WM11"), ones).refusal == Refusal::too_long);
-static_assert(check(*find("WM11"), ones).position == 12);
-static_assert(check(*find("Loons"), "79927398a1").position == 9);
-static_assert(check(*find("M43"), "CODE 39 x").refusal == Refusal::not_in_set);
-static_assert(check(*find("M43"), "CODE 39 x").position == 9);
-static_assert(verify(*find("Loons"), "7").refusal == Refusal::too_short);
-static_assert(check(*find("7CHK"), "12345").refusal == Refusal::bad_mode);
-static_assert(check(*find("Loons"), "", {.reading = Reading::strict}).refusal == Refusal::empty);
-static_assert(check(*find("Loons"), "1234567890123", {.reading = Reading::as_export}).position == 13);
-static_assert(find("check_digit_m11w2_7")->ordinal() == 7 && !find("check_digit_"));
+static_assert(check(find("WM11"), ones).refusal == Refusal::too_long);
+static_assert(check(find("WM11"), ones).position == 12);
+static_assert(check(find("Loons"), "79927398a1").position == 9);
+static_assert(check(find("M43"), "CODE 39 x").refusal == Refusal::not_in_set);
+static_assert(check(find("M43"), "CODE 39 x").position == 9);
+static_assert(verify(find("Loons"), "7").refusal == Refusal::too_short);
+static_assert(check(find("7CHK"), "12345").refusal == Refusal::bad_mode);
+static_assert(check(find("Loons"), "", {.reading = Reading::strict}).refusal == Refusal::empty);
+static_assert(check(find("Loons"), "1234567890123", {.reading = Reading::as_export}).position == 13);
+static_assert(find("check_digit_m11w2_7").ordinal() == 7 && !find("check_digit_"));
+// A name no scheme has answers every call with its refusal.
+static_assert(check(find("lunh"), "7992739871").refusal == Refusal::unknown_scheme);
+static_assert(verify(find("lunh"), "79927398713").refusal == Refusal::unknown_scheme);
+
+// Each registry entry's worked example holds: its check, its complete code,
+// and the verdict on that code.
+template <const auto &entry>
+constexpr bool example_holds()
+{
+    const Example &example = entry.example;
+    const Options options{example.mode};
+    const Check result = check(entry, example.data, options);
+    std::array<char, 32> code{};
+    const Completion completion = complete(entry, example.data, code, options);
+    return result && result.character == example.check && completion &&
+           std::string_view(code.data(), completion.size) == example.code && verify(entry, example.code, options).valid;
+}
+
+template <std::size_t... at>
+constexpr bool examples_hold(std::index_sequence<at...>)
+{
+    return (example_holds<*std::get<at>(registry)>() && ...);
+}
+
+static_assert(examples_hold(std::make_index_sequence<scheme_count>{}), "a scheme's worked example does not hold");
+static_assert(check(entries::luhn, "7992739871").value == 3);
+static_assert(check(entries::luhn, "79927398a1").refusal == Refusal::not_a_digit);
+static_assert(check(entries::luhn, "79927398a1").position == 9 && check(entries::luhn, "79927398a1").byte == 'a');
+static_assert(check(entries::luhn, "79927398a1", {.reading = Reading::lax}).value ==
+              check(entries::luhn, "7992739801").value);
+static_assert(verify(entries::luhn, "4111111111111111").valid);
+static_assert(find("LUHN") == find("check_digit_Loons") && find("4") == find("loons"));
+static_assert(check(entries::code39, "**************", {.reading = Reading::as_export}).refusal == Refusal::too_long);
+// As the export: the text ends at its first NUL.
+static_assert(check(entries::mod10_weights31, std::string_view("1\0" "2", 3), {.reading = Reading::as_export}).value ==
+              7);
 
 TEST(CppApiConstexpr, TheWorkedExamplesHoldAtRunTimeToo)
 {

@@ -33,7 +33,7 @@ const char *name_of(Reading reading)
     return reading == Reading::strict ? "strict" : reading == Reading::lax ? "lax" : "as_export";
 }
 
-bool takes_mode(int ordinal) { return export_list[ordinal - 1].takes == Takes::mode; }
+bool takes_mode(int ordinal) { return export_list[ordinal - 1].arguments == Arguments::text_and_mode; }
 
 std::vector<std::string> modes_of(int ordinal)
 {
@@ -410,12 +410,11 @@ TEST_P(EveryScheme, StreamsTenMillionBytes)
     }
 }
 
-// The class template behind Stream, for a scheme known at compile time: a
-// card number fed a digit at a time, then a digit more.
+// A card number fed a digit at a time, then a digit more.
 TEST(CppApi, IncrementalOfAKnownScheme)
 {
-    Incremental luhn(schemes::luhn);
-    Incremental code(schemes::luhn, {}, Fed::code);
+    Stream luhn(find("luhn"));
+    Stream code(find("luhn"), {}, Fed::code);
     for (const char digit : std::string_view("411111111111111")) {
         luhn.feed({&digit, 1});
         code.feed({&digit, 1});
@@ -496,7 +495,7 @@ const RefusalCase refusal_cases[] = {
 TEST(CppApi, SaysWhyAndWhere)
 {
     for (const RefusalCase &row : refusal_cases) {
-        const Scheme scheme = *find(row.scheme);
+        const Scheme scheme = find(row.scheme);
         const Options options{row.mode, row.reading};
         std::array<char, 10> out{};
         Refusal refusal = Refusal::none;
@@ -549,7 +548,7 @@ TEST(CppApi, VerifiesWrongCheckCharacters)
     };
     for (const auto &row : rows) {
         const Options options{std::string_view(row.scheme) == "7CHK" ? "sr" : "", row.reading};
-        EXPECT_EQ(show(verify(*find(row.scheme), row.code, options)), row.verdict) << row.code << ": " << row.why;
+        EXPECT_EQ(show(verify(find(row.scheme), row.code, options)), row.verdict) << row.code << ": " << row.why;
     }
 }
 
@@ -572,14 +571,14 @@ TEST(CppApi, PlacesCodabarsCheckCharacterBeforeTheLast)
     };
     for (const auto &row : rows) {
         std::array<char, 16> out{};
-        const Completion completion = complete(*find("M16"), row.data, out, {.reading = row.reading});
+        const Completion completion = complete(find("M16"), row.data, out, {.reading = row.reading});
         ASSERT_TRUE(completion) << row.data;
         EXPECT_EQ(std::string_view(out.data(), completion.size), row.code) << row.why;
-        EXPECT_EQ(show(verify(*find("M16"), row.code, {.reading = row.reading})), "valid") << row.why;
+        EXPECT_EQ(show(verify(find("M16"), row.code, {.reading = row.reading})), "valid") << row.why;
     }
     // Code 39's goes after the data.
     std::array<char, 16> out{};
-    const Completion completion = complete(*find("M43"), "CODE39", out);
+    const Completion completion = complete(find("M43"), "CODE39", out);
     EXPECT_EQ(std::string_view(out.data(), completion.size), "CODE39W");
 }
 
@@ -588,7 +587,7 @@ TEST(CppApi, PlacesCodabarsCheckCharacterBeforeTheLast)
 TEST(CppApi, CompletesIntoAnExactBuffer)
 {
     std::array<char, 11> exact{};
-    const Completion completion = complete(*find("luhn"), std::string_view("7992739871xyz", 10), exact);
+    const Completion completion = complete(find("luhn"), std::string_view("7992739871xyz", 10), exact);
     ASSERT_TRUE(completion);
     EXPECT_EQ(std::string_view(exact.data(), completion.size), "79927398713");
     EXPECT_EQ(complete_size(10), 11U);
@@ -617,18 +616,18 @@ TEST(CppApi, FindsEverySchemeByItsNamesAndOrdinal)
         const std::string tag = name.substr(std::string("check_digit_").size());
         for (const std::string &spelling :
              {name, upper(name), lower(name), tag, upper(tag), lower(tag), std::to_string(info.ordinal)}) {
-            const std::optional<Scheme> found = find(spelling);
-            ASSERT_TRUE(found.has_value()) << spelling;
-            EXPECT_EQ(found->ordinal(), info.ordinal) << spelling;
-            EXPECT_EQ(found->tag(), tag) << spelling;
+            const Scheme found = find(spelling);
+            ASSERT_TRUE(found.known()) << spelling;
+            EXPECT_EQ(found.ordinal(), info.ordinal) << spelling;
+            EXPECT_EQ(found.tag(), tag) << spelling;
         }
         // The registry's limits are the model's.
-        const SchemeInfo &scheme = find(tag)->info();
+        const SchemeInfo &scheme = find(tag).info();
         EXPECT_EQ(scheme.export_limit, model::export_limit(info.ordinal)) << tag;
         EXPECT_EQ(scheme.export_limit, info.limit) << tag;
         const std::size_t limit = model::scheme_limit(info.ordinal);
         EXPECT_EQ(scheme.data_limit, limit == SIZE_MAX ? any_length : limit) << tag;
-        EXPECT_EQ(scheme.takes == Takes::mode, takes_mode(info.ordinal)) << tag;
+        EXPECT_EQ(scheme.kind == Kind::digits_with_mode, takes_mode(info.ordinal)) << tag;
     }
 }
 
@@ -647,9 +646,9 @@ TEST(CppApi, FindsByAlias)
         {"mod11-rising", 8}, {"mod11-two-tables", 9},
     };
     for (const auto &row : rows) {
-        const std::optional<Scheme> found = find(row.name);
-        ASSERT_TRUE(found.has_value()) << row.name;
-        EXPECT_EQ(found->ordinal(), row.ordinal) << row.name;
+        const Scheme found = find(row.name);
+        ASSERT_TRUE(found.known()) << row.name;
+        EXPECT_EQ(found.ordinal(), row.ordinal) << row.name;
     }
 }
 
@@ -657,10 +656,10 @@ TEST(CppApi, FindsNothingForOtherNames)
 {
     for (const char *name : {"", "0", "13", "99", "1234", "-1", "+4", " 4", "luhn ", "loon", "check_digit_",
                              "check_digit_Loonss", "check_digit", "M11W2-7", "mod10-", "7CHK\n"}) {
-        EXPECT_FALSE(find(name).has_value()) << '"' << name << '"';
+        EXPECT_FALSE(find(name).known()) << '"' << name << '"';
     }
-    EXPECT_FALSE(Scheme::from_ordinal(0).has_value());
-    EXPECT_FALSE(Scheme::from_ordinal(13).has_value());
+    EXPECT_FALSE(Scheme::from_ordinal(0).known());
+    EXPECT_FALSE(Scheme::from_ordinal(13).known());
 }
 
 }  // namespace

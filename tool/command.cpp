@@ -169,7 +169,7 @@ Parsed parse(std::span<char *const> args)
     if (!command.scheme) {
         return refuse("unknown scheme " + quoted(operands[0]) + "; kelvorn --list shows them");
     }
-    const std::string tag(command.scheme->tag());
+    const std::string tag(command.scheme.tag());
     std::size_t next = 1;
     if (files.empty()) {
         if (operands.size() <= next) {
@@ -184,7 +184,7 @@ Parsed parse(std::span<char *const> args)
     for (const std::string_view file : files) {
         command.sources.push_back({true, file});
     }
-    const bool takes_mode = command.scheme->info().takes == Takes::mode;
+    const bool takes_mode = command.scheme.info().kind == Kind::digits_with_mode;
     if (takes_mode) {
         if (operands.size() <= next) {
             return refuse(tag + R"(: missing the mode, "dr" or "sr")");
@@ -197,7 +197,7 @@ Parsed parse(std::span<char *const> args)
     }
     // The same mode holds for every text, so a wrong one is the command
     // line's fault, found before any text is read.
-    if (takes_mode && !parse_mode(command.mode)) {
+    if (takes_mode && check(command.scheme, {}, {command.mode, Reading::lax}).refusal == Refusal::bad_mode) {
         return refuse(tag + R"(: the mode must be "dr" or "sr")");
     }
     return {command, {}};

@@ -33,7 +33,7 @@ struct Command {
     Information information = Information::none;
     Form form = Form::check;
     Reading reading = Reading::strict;
-    std::optional<Scheme> scheme;
+    Scheme scheme;
     std::string_view mode;
     std::vector<Source> sources;
 };

@@ -1,47 +1,11 @@
 #include "evaluation.hpp"
 
-#include <cstring>
-
 namespace kelvorn::tool {
 
 Evaluation::Evaluation(Scheme scheme, const Command &command)
     : stream_(scheme, {command.mode, command.reading}, command.form == Form::verify ? Fed::code : Fed::data),
-      verifying_(command.form == Form::verify), as_export_(command.reading == Reading::as_export)
+      verifying_(command.form == Form::verify)
 {
-}
-
-void Evaluation::feed(std::string_view piece)
-{
-    if (piece.empty()) {
-        return;
-    }
-    const std::uint64_t start = stream_.bytes_fed();
-    stream_.feed(piece);
-    if (as_export_ && nul_ == 0) {
-        if (const void *nul = std::memchr(piece.data(), '\0', piece.size()); nul != nullptr) {
-            nul_ = start + static_cast<std::uint64_t>(static_cast<const char *>(nul) - piece.data()) + 1;
-        }
-    }
-    if (const std::uint64_t refused = stream_.refused_byte(); refused != 0 && refused != noted_position_) {
-        if (const auto byte = byte_at(refused, piece, start)) {
-            noted_position_ = refused;
-            noted_byte_ = *byte;
-        }
-    }
-    const auto last = [&](std::size_t back) { return static_cast<unsigned char>(piece[piece.size() - back]); };
-    tail_ = {piece.size() >= 2 ? last(2) : tail_[1], last(1)};
-}
-
-std::optional<unsigned char> Evaluation::byte_at(std::uint64_t position, std::string_view piece,
-                                                 std::uint64_t start) const
-{
-    if (position > start && position - start <= piece.size()) {
-        return static_cast<unsigned char>(piece[position - start - 1]);
-    }
-    if (position >= 1 && position <= start && start - position < tail_.size()) {
-        return tail_[1 - (start - position)];
-    }
-    return std::nullopt;
 }
 
 Outcome Evaluation::finish() const
@@ -52,21 +16,14 @@ Outcome Evaluation::finish() const
         const Verdict verdict = stream_.verify();
         outcome.refusal = verdict.refusal;
         outcome.position = verdict.position;
+        outcome.byte = verdict.byte;
         outcome.valid = verdict.valid;
     } else {
         const Check check = stream_.check();
         outcome.refusal = check.refusal;
         outcome.position = check.position;
+        outcome.byte = check.byte;
         outcome.check = check.character;
-    }
-    if (outcome.position != 0) {
-        outcome.byte = outcome.position == noted_position_ ? noted_byte_
-                                                           : byte_at(outcome.position, {}, outcome.length).value_or(0);
-    }
-    // A host hands the export a C text, which ends at its first NUL: no
-    // export can be given this one.
-    if (as_export_ && nul_ != 0) {
-        return {Refusal::none, true, nul_, 0, outcome.length};
     }
     return outcome;
 }
@@ -93,9 +50,6 @@ std::string explain(const Outcome &outcome, const SchemeInfo &scheme, const Comm
     const bool verifying = command.form == Form::verify;
     const std::string noun = verifying ? "code" : "text";
     const std::string at = " at position " + std::to_string(outcome.position);
-    if (outcome.holds_nul) {
-        return "the " + noun + " holds a NUL byte" + at;
-    }
     switch (outcome.refusal) {
     case Refusal::too_long: {
         // A code holds its check character as well as the data.

@@ -2,9 +2,7 @@
 // message about it needs kept on the way, never the text itself.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,39 +15,25 @@ namespace kelvorn::tool {
 // What one text, or code, comes to.
 struct Outcome {
     Refusal refusal = Refusal::none;
-    bool holds_nul = false;      // refused by the tool: no export can be given a text with a NUL byte
     std::uint64_t position = 0;  // of the byte to blame, from 1; 0 when no byte is
     unsigned char byte = 0;      // that byte
     std::uint64_t length = 0;    // of the text, in bytes
     char check = '\0';           // the check character, unless verifying
     bool valid = false;          // under --verify
 
-    [[nodiscard]] bool refused() const { return refusal != Refusal::none || holds_nul; }
+    [[nodiscard]] bool refused() const { return refusal != Refusal::none; }
 };
 
 class Evaluation {
 public:
     Evaluation(Scheme scheme, const Command &command);
 
-    void feed(std::string_view piece);
+    void feed(std::string_view piece) { stream_.feed(piece); }
     [[nodiscard]] Outcome finish() const;
 
 private:
-    // The byte at `position`, if it is in `piece` (which starts after
-    // `start` bytes) or among the two before it.
-    [[nodiscard]] std::optional<unsigned char> byte_at(std::uint64_t position, std::string_view piece,
-                                                       std::uint64_t start) const;
-
     Stream stream_;
     bool verifying_;
-    bool as_export_;
-    std::uint64_t nul_ = 0;  // under --as-export, the first NUL byte's position; 0 when there is none
-    // The core names a refused byte by its position only, once the byte may
-    // be gone: the byte at the last position it named, and the last two
-    // bytes, which a code's check holds back, are kept.
-    std::uint64_t noted_position_ = 0;
-    unsigned char noted_byte_ = 0;
-    std::array<unsigned char, 2> tail_{};  // tail_[1] is the last byte fed
 };
 
 // Why a text was refused, in the terms of the text the user gave.

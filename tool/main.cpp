@@ -150,10 +150,10 @@ private:
 class Runner {
 public:
     Runner(const Command &command, Output &out)
-        : command_(command), scheme_(*command.scheme), info_(scheme_.info()), out_(out),
+        : command_(command), scheme_(command.scheme), info_(scheme_.info()), out_(out),
           // The export of M16 and M43 writes the text with its check character.
           export_writes_(command.reading == Reading::as_export && command.form == Form::check &&
-                         info_.takes == Takes::output)
+                         info_.kind == Kind::characters)
     {
     }
 
@@ -254,12 +254,12 @@ private:
     void put_result(const Outcome &outcome, std::string_view data)
     {
         if (outcome.refused()) {
-            out_.put(command_.reading == Reading::as_export && command_.form == Form::check ? "-1" : "refused");
+            out_.put(command_.reading == Reading::as_export ? "-1" : "refused");
         } else if (command_.form == Form::verify) {
             out_.put(outcome.valid ? "valid" : "invalid");
         } else if (export_writes_) {
             CodeWriter code(out_, info_.place);
-            code.put(data);
+            code.put(data.substr(0, data.find('\0')));  // the export's text ends at its first NUL
             code.finish(outcome.check);
         } else {
             out_.put(outcome.check);
@@ -323,7 +323,7 @@ void list_schemes(Output &out)
     };
     row("TAG", "NO.", "MODE", "LENGTH", "EXPORT", "ALIASES", "COMPUTES");
     for (const SchemeInfo &scheme : catalogue) {
-        row(std::string(scheme.tag), std::to_string(scheme.ordinal), scheme.takes == Takes::mode ? "dr/sr" : "-",
+        row(std::string(scheme.tag), std::to_string(scheme.ordinal), scheme.kind == Kind::digits_with_mode ? "dr/sr" : "-",
             scheme.data_limit == any_length ? "any" : std::to_string(scheme.data_limit),
             std::to_string(scheme.export_limit), aliases_of(scheme), scheme.description);
     }

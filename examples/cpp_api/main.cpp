@@ -8,7 +8,7 @@
 #include <kelvorn/kelvorn.hpp>
 
 // At compile time: a card number's check digit, and a code refused.
-static_assert(kelvorn::check(kelvorn::schemes::luhn, "411111111111111").value == 1);
+static_assert(kelvorn::check(kelvorn::entries::luhn, "411111111111111").value == 1);
 static_assert(kelvorn::verify(*kelvorn::find("ean"), "4006381333931").valid);
 
 namespace {

@@ -1,9 +1,9 @@
 // kelvorn's C++ API: the twelve schemes beyond the limits of the exports.
 //
 //   #include <kelvorn/kelvorn.hpp>
-//   static_assert(kelvorn::check(kelvorn::schemes::luhn, "7992739871").value == 3);
-//   auto luhn = kelvorn::find("luhn");                  // by tag, export name, alias or ordinal
-//   bool ok = kelvorn::verify(*luhn, "4111111111111111").valid;
+//   static_assert(kelvorn::check(kelvorn::entries::luhn, "7992739871").value == 3);
+//   kelvorn::Scheme luhn = kelvorn::find("luhn");   // by tag, export name, alias or ordinal
+//   bool ok = kelvorn::verify(luhn, "4111111111111111").valid;
 //
 // - check: the check digit, or check character, of some data;
 // - complete: the data with it in its place, into a buffer the caller gives;
@@ -12,38 +12,45 @@
 // Data may be as long as the scheme allows (WM11 has weights for 11 digits;
 // the others have no limit). Digits are read strictly unless the options say
 // otherwise: a byte other than 0 to 9 in a digit scheme, and empty data, are
-// refused. Reading::as_export reads as the export does, with its limit, so
-// that a caller can predict a host's result exactly.
+// refused. Reading::as_export hands the data to the export's own code, as a
+// host would: a C text, which ends at its first NUL, within the export's
+// limit, so that a caller can predict a host's result exactly.
 //
-// Every call is constexpr and noexcept, allocates nothing and returns a
-// small result that says what happened and, for a refusal, why and where.
-// Header-only: the headers it includes are installed beside it.
+// A name that no scheme has gives a Scheme that every call answers with
+// Refusal::unknown_scheme. Every call is constexpr and noexcept, allocates
+// nothing and returns a small result that says what happened and, for a
+// refusal, why and where. Header-only: the headers it includes are
+// installed beside it.
 #pragma once
+
+#if !defined(__cplusplus) || (__cplusplus < 202002L && (!defined(_MSVC_LANG) || _MSVC_LANG < 202002L))
+#error "kelvorn's C++ API needs C++20 or later (for example -std=c++20)"
+#else
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string_view>
 #include <utility>
 #include <variant>
 
-#include "schemes/registry.hpp"
+#include "interface/boundary.hpp"
 
 namespace kelvorn {
 
 struct Options {
-    std::string_view mode = {};  // "dr" or "sr" for the schemes that take one, else empty
+    std::string_view mode = {};  // "dr" or "sr" for the schemes that take one; empty (no mode) for the others
     Reading reading = Reading::strict;
 };
 
 // The check digit or check character of some data, or why there is none.
 struct Check {
     Refusal refusal = Refusal::none;
-    std::uint64_t position = 0;  // the refused byte, from the left, 1-based; 0 when no byte is to blame
+    std::uint64_t position = 0;  // the byte to blame, from the left, 1-based; 0 when no byte is
     int value = 0;               // the check digit, or the check character's value
     char character = '\0';       // as it stands in a code: '0' to '9', or a member of the set
+    unsigned char byte = 0;      // the byte to blame, when position names one
 
     [[nodiscard]] constexpr explicit operator bool() const noexcept { return refusal == Refusal::none; }
 };
@@ -53,6 +60,7 @@ struct Verdict {
     Refusal refusal = Refusal::none;
     std::uint64_t position = 0;  // in the code, as for Check
     bool valid = false;
+    unsigned char byte = 0;
 
     [[nodiscard]] constexpr explicit operator bool() const noexcept { return refusal == Refusal::none && valid; }
 };
@@ -63,6 +71,7 @@ struct Completion {
     Refusal refusal = Refusal::none;
     std::uint64_t position = 0;
     std::size_t size = 0;
+    unsigned char byte = 0;
 
     [[nodiscard]] constexpr explicit operator bool() const noexcept { return refusal == Refusal::none; }
 };
@@ -71,280 +80,11 @@ struct Completion {
 // is still to come (held back until the end).
 enum class Fed : std::uint8_t { data, code };
 
-// One scheme's incremental form: feed the data, or the code, in pieces of
-// any size, then ask for the check or the verdict. Holds no more than the
-// scheme's sums and the last two bytes.
-template <typename Engine>
-class Incremental {
-public:
-    constexpr Incremental(const Entry<Engine> &entry, Options options = {}, Fed fed = Fed::data) noexcept
-        : entry_(&entry), reading_(options.reading),
-          limit_(options.reading == Reading::as_export ? entry.export_limit : Engine::data_limit),
-          hold_(fed == Fed::data                                  ? 0
-                : place_of(entry.data) == CheckPlace::before_last ? 2
-                                                                  : 1)
-    {
-        if constexpr (Engine::takes == Takes::mode) {
-            if (const auto mode = parse_mode(options.mode)) {
-                mode_ = *mode;
-            } else {
-                refusal_ = Refusal::bad_mode;
-            }
-        } else if (!options.mode.empty()) {
-            refusal_ = Refusal::bad_mode;
-        }
-    }
-
-    constexpr void feed(std::string_view piece) noexcept
-    {
-        // A piece of data that the scheme accepts as it stands goes in at
-        // once; anything else a byte at a time, which finds the refusal.
-        if (hold_ == 0 && refusal_ == Refusal::none && Engine::takes != Takes::output &&
-            piece.size() <= limit_ - count_ && (reading_ != Reading::strict || all_digits(piece))) {
-            entry_->data.add_text(state_, count_, piece);
-            count_ += piece.size();
-            fed_ += piece.size();
-            return;
-        }
-        for (const char c : piece) {
-            take(static_cast<unsigned char>(c));
-        }
-    }
-
-    // The check of everything fed, as data.
-    [[nodiscard]] constexpr Check check() const noexcept
-    {
-        if (too_long_for_export(fed_)) {
-            return {Refusal::too_long, limit_ + 1};
-        }
-        if (refusal_ != Refusal::none) {
-            return {refusal_, position_};
-        }
-        State state = state_;
-        std::uint64_t count = count_;
-        for (unsigned k = 0; k < held_count_; ++k) {
-            if (const Refusal refusal = add(state, count, held_[k]); refusal != Refusal::none) {
-                return {refusal, fed_ - held_count_ + k + 1};
-            }
-        }
-        if (count == 0 && reading_ == Reading::strict) {
-            return {Refusal::empty};
-        }
-        const int value = entry_->data.check_value(state, count, mode_);
-        return {Refusal::none, 0, value, check_character(entry_->data, value)};
-    }
-
-    // Whether everything fed is a valid complete code.
-    [[nodiscard]] constexpr Verdict verify() const noexcept
-    {
-        if (fed_ > 0 && too_long_for_export(fed_ - 1)) {
-            return {Refusal::too_long, limit_ + 1};
-        }
-        if (refusal_ != Refusal::none) {
-            return {refusal_, position_};
-        }
-        // Strictly, a code holds at least one character of data.
-        if (fed_ < (reading_ == Reading::strict ? 2U : 1U)) {
-            return {Refusal::too_short};
-        }
-        const std::uint64_t first_held = fed_ - held_count_;  // the code's index of held_[0]
-        const auto at = static_cast<unsigned>(check_index(place_of(entry_->data), fed_) - first_held);
-        const unsigned char check = held_[at];
-        const unsigned value = entry_->data.value_of(check);
-        bool readable = true;
-        if (value == no_value) {
-            if (Engine::takes == Takes::output) {
-                return {Refusal::not_in_set, first_held + at + 1};
-            }
-            if (reading_ == Reading::strict) {
-                return {Refusal::not_a_digit, first_held + at + 1};
-            }
-            readable = false;  // counts as no digit, so the code is invalid
-        }
-        State state = state_;
-        std::uint64_t count = count_;
-        // Never more than held_ holds; said again for GCC's flow analysis.
-        for (unsigned k = 0; k < held_count_ && k < held_.size(); ++k) {
-            if (k == at) {
-                continue;
-            }
-            if (const Refusal refusal = add(state, count, held_[k]); refusal != Refusal::none) {
-                return {refusal, first_held + k + 1};
-            }
-        }
-        const int expected = entry_->data.check_value(state, count, mode_);
-        return {Refusal::none, 0,
-                readable && check == static_cast<unsigned char>(check_character(entry_->data, expected))};
-    }
-
-    // Bytes fed so far.
-    [[nodiscard]] constexpr std::uint64_t bytes_fed() const noexcept { return fed_; }
-
-    // The byte refused so far, from 1; 0 while none is. A caller that shows
-    // the refused byte can take it while the piece that held it is at hand.
-    [[nodiscard]] constexpr std::uint64_t refused_byte() const noexcept { return position_; }
-
-private:
-    using State = typename Engine::State;
-
-    // As the export does, data longer than its limit is refused for its
-    // length, whatever else is wrong with it.
-    [[nodiscard]] constexpr bool too_long_for_export(std::uint64_t data_length) const noexcept
-    {
-        return reading_ == Reading::as_export && data_length > limit_;
-    }
-
-    // One character of data: refused, or added to the sums.
-    constexpr Refusal add(State &state, std::uint64_t &count, unsigned byte) const noexcept
-    {
-        unsigned value = entry_->data.value_of(byte);
-        if (value == no_value) {
-            if (Engine::takes == Takes::output) {
-                return Refusal::not_in_set;
-            }
-            if (reading_ == Reading::strict) {
-                return Refusal::not_a_digit;
-            }
-            value = 0;
-        }
-        if (count >= limit_) {
-            return Refusal::too_long;
-        }
-        entry_->data.add(state, count, value);
-        ++count;
-        return Refusal::none;
-    }
-
-    constexpr void take(unsigned byte) noexcept
-    {
-        ++fed_;
-        if (refusal_ != Refusal::none) {
-            return;
-        }
-        if (hold_ == 0) {
-            refuse_at(add(state_, count_, byte), fed_);
-            return;
-        }
-        if (held_count_ < hold_) {
-            held_[held_count_++] = static_cast<unsigned char>(byte);
-            return;
-        }
-        const unsigned char oldest = held_[0];
-        held_[0] = held_[1];
-        held_[hold_ - 1] = static_cast<unsigned char>(byte);
-        refuse_at(add(state_, count_, oldest), fed_ - hold_);
-    }
-
-    constexpr void refuse_at(Refusal refusal, std::uint64_t position) noexcept
-    {
-        if (refusal != Refusal::none) {
-            refusal_ = refusal;
-            position_ = position;
-        }
-    }
-
-    const Entry<Engine> *entry_;
-    Reading reading_;
-    std::uint64_t limit_;
-    unsigned hold_;
-    Mode mode_ = Mode::remainder;
-    State state_{};
-    std::uint64_t count_ = 0;  // characters of data added to the sums
-    std::uint64_t fed_ = 0;
-    std::array<unsigned char, 2> held_{};
-    unsigned held_count_ = 0;
-    Refusal refusal_ = Refusal::none;
-    std::uint64_t position_ = 0;
-};
-
-// ---------------------------------------------------------------------------
-// By registry entry, known at compile time: kelvorn::schemes::luhn, ...
-
-// Data the scheme accepts as it stands, in one tight loop: what the
-// incremental form gives for it, without its bookkeeping for refusals and
-// held bytes. None for data to refuse, which the incremental form explains.
-template <typename Engine>
-constexpr std::optional<Check> check_accepted(const Entry<Engine> &entry, std::string_view data,
-                                              const Options &options) noexcept
-{
-    const std::uint64_t limit = options.reading == Reading::as_export ? entry.export_limit : Engine::data_limit;
-    if (data.size() > limit || (data.empty() && options.reading == Reading::strict)) {
-        return std::nullopt;
-    }
-    Mode mode = Mode::remainder;
-    if constexpr (Engine::takes == Takes::mode) {
-        const auto parsed = parse_mode(options.mode);
-        if (!parsed) {
-            return std::nullopt;
-        }
-        mode = *parsed;
-    } else if (!options.mode.empty()) {
-        return std::nullopt;
-    }
-    if (Engine::takes != Takes::output && options.reading == Reading::strict && !all_digits(data)) {
-        return std::nullopt;
-    }
-    typename Engine::State state{};
-    if (!entry.data.add_text(state, 0, data)) {
-        return std::nullopt;
-    }
-    const int value = entry.data.check_value(state, data.size(), mode);
-    return Check{Refusal::none, 0, value, check_character(entry.data, value)};
-}
-
-template <typename Engine>
-[[nodiscard]] constexpr Check check(const Entry<Engine> &entry, std::string_view data, Options options = {}) noexcept
-{
-    if (const std::optional<Check> accepted = check_accepted(entry, data, options)) {
-        return *accepted;
-    }
-    Incremental<Engine> incremental(entry, options);
-    incremental.feed(data);
-    return incremental.check();
-}
-
-template <typename Engine>
-[[nodiscard]] constexpr Verdict verify(const Entry<Engine> &entry, std::string_view code, Options options = {}) noexcept
-{
-    Incremental<Engine> incremental(entry, options, Fed::code);
-    incremental.feed(code);
-    return incremental.verify();
-}
-
-// The size of the complete code of `data_size` bytes of data.
-constexpr std::size_t complete_size(std::size_t data_size) { return data_size + 1; }
-
-// Writes the complete code into `out`, which must not overlap the data.
-template <typename Engine>
-[[nodiscard]] constexpr Completion complete(const Entry<Engine> &entry, std::string_view data, std::span<char> out,
-                                            Options options = {}) noexcept
-{
-    const Check result = check(entry, data, options);
-    if (!result) {
-        return {result.refusal, result.position};
-    }
-    const std::size_t size = complete_size(data.size());
-    if (out.size() < size) {
-        return {Refusal::no_room};
-    }
-    // The data, with the check character at its index: in front of the
-    // data's last character, or after it.
-    const std::size_t at = check_index(place_of(entry.data), size);
-    const std::span<char> code = out.first(size);
-    const auto after = std::ranges::copy(data.substr(0, at), code.begin()).out;
-    *after = result.character;
-    std::ranges::copy(data.substr(at), after + 1);
-    return {Refusal::none, 0, size};
-}
-
-// ---------------------------------------------------------------------------
-// By scheme, found at run time.
-
 // What the registry says of a scheme.
 struct SchemeInfo {
-    std::string_view tag;
+    std::string_view tag;  // empty for an unknown scheme
     int ordinal;
-    Takes takes;
+    Kind kind;
     std::size_t export_limit;
     std::uint64_t data_limit;  // any_length, or the scheme's own limit
     std::array<std::string_view, 4> aliases;
@@ -354,57 +94,72 @@ struct SchemeInfo {
     std::string_view character_set;  // the symbology's name; empty for digit schemes
 };
 
+inline constexpr std::uint64_t any_length = detail::any_length;
+
 inline constexpr std::array<SchemeInfo, scheme_count> catalogue = [] {
     std::array<SchemeInfo, scheme_count> infos{};
     for (std::size_t index = 0; index < scheme_count; ++index) {
-        infos[index] = with_entry(index, [](const auto &entry) {
-            using Engine = std::remove_cvref_t<decltype(entry.data)>;
+        infos[index] = detail::with_entry(index, [](const auto &entry) {
+            using Engine = typename std::remove_cvref_t<decltype(entry)>::Engine;
             std::string_view set;
-            if constexpr (Engine::takes == Takes::output) {
-                set = entry.data.name;
+            if constexpr (Engine::kind == Kind::characters) {
+                set = entry.engine.name;
             }
-            return SchemeInfo{entry.tag,     entry.ordinal,     entry.takes,   entry.export_limit,   Engine::data_limit,
-                              entry.aliases, entry.description, entry.example, place_of(entry.data), set};
+            return SchemeInfo{entry.tag,     entry.ordinal,     Engine::kind,  entry.export_limit,
+                              Engine::data_limit, entry.aliases, entry.description, entry.example,
+                              detail::place_of(entry.engine), set};
         });
     }
     return infos;
 }();
 
+// A scheme, found at run time. A default Scheme, or one found for a name or
+// number that no scheme has, is unknown: every call answers it with
+// Refusal::unknown_scheme, and its info() is empty.
 class Scheme {
 public:
-    // `ordinal` from 1 to scheme_count.
-    [[nodiscard]] static constexpr std::optional<Scheme> from_ordinal(int ordinal) noexcept
+    constexpr Scheme() noexcept = default;
+
+    // `ordinal` from 1 to scheme_count; unknown otherwise.
+    [[nodiscard]] static constexpr Scheme from_ordinal(int ordinal) noexcept
     {
         if (ordinal < 1 || static_cast<std::size_t>(ordinal) > scheme_count) {
-            return std::nullopt;
+            return {};
         }
         return Scheme(static_cast<std::size_t>(ordinal) - 1);
     }
 
-    [[nodiscard]] constexpr const SchemeInfo &info() const noexcept { return catalogue[index_]; }
+    [[nodiscard]] constexpr bool known() const noexcept { return index_ < scheme_count; }
+    [[nodiscard]] constexpr explicit operator bool() const noexcept { return known(); }
+
+    [[nodiscard]] constexpr const SchemeInfo &info() const noexcept
+    {
+        return known() ? catalogue[index_] : unknown_info;
+    }
     [[nodiscard]] constexpr std::string_view tag() const noexcept { return info().tag; }
     [[nodiscard]] constexpr int ordinal() const noexcept { return info().ordinal; }
+    // From 0 to scheme_count - 1; scheme_count when unknown.
     [[nodiscard]] constexpr std::size_t index() const noexcept { return index_; }
 
     friend constexpr bool operator==(Scheme, Scheme) = default;
 
 private:
+    static constexpr SchemeInfo unknown_info{};
+
     constexpr explicit Scheme(std::size_t index) : index_(index) {}
-    std::size_t index_;
+    std::size_t index_ = scheme_count;
 };
 
 // Every scheme, in the order of the ordinals.
 inline constexpr std::array<Scheme, scheme_count> all_schemes = [] {
-    std::array<std::optional<Scheme>, scheme_count> found{};
+    std::array<Scheme, scheme_count> schemes{};
     for (std::size_t index = 0; index < scheme_count; ++index) {
-        found[index] = Scheme::from_ordinal(static_cast<int>(index) + 1);
+        schemes[index] = Scheme::from_ordinal(static_cast<int>(index) + 1);
     }
-    return [&]<std::size_t... at>(std::index_sequence<at...>)
-    {
-        return std::array<Scheme, scheme_count>{*found[at]...};
-    }
-    (std::make_index_sequence<scheme_count>{});
+    return schemes;
 }();
+
+namespace detail {
 
 constexpr bool same_ignoring_case(std::string_view a, std::string_view b) noexcept
 {
@@ -420,15 +175,376 @@ constexpr bool same_ignoring_case(std::string_view a, std::string_view b) noexce
     return true;
 }
 
+// What the options come to for a scheme of `kind`, read strictly or laxly:
+// the mode, or why they are refused. An empty mode is no mode.
+struct Settled {
+    Refusal refusal = Refusal::none;
+    Mode mode = Mode::remainder;
+};
+
+constexpr Settled settle(Kind kind, const Options &options) noexcept
+{
+    if (options.reading > last_reading) {
+        return {Refusal::bad_reading};
+    }
+    if (kind == Kind::digits_with_mode) {
+        const auto mode = parse_mode(options.mode);
+        return mode ? Settled{Refusal::none, *mode} : Settled{Refusal::bad_mode};
+    }
+    return options.mode.empty() ? Settled{} : Settled{Refusal::bad_mode};
+}
+
+// One scheme's incremental form, read strictly or laxly: feed the data, or
+// the code, in pieces of any size, then ask for the check or the verdict.
+// Holds no more than the scheme's sums and the last two bytes.
+template <Engine E>
+class Incremental {
+public:
+    constexpr Incremental(const Entry<E> &entry, Settled settled, Reading reading, Fed fed) noexcept
+        : entry_(&entry), strict_(reading == Reading::strict), mode_(settled.mode),
+          hold_(fed == Fed::data                                    ? 0
+                : place_of(entry.engine) == CheckPlace::before_last ? 2
+                                                                    : 1),
+          refusal_(settled.refusal)
+    {
+    }
+
+    constexpr void feed(std::string_view piece) noexcept
+    {
+        // A piece of data that the scheme accepts as it stands goes in at
+        // once; anything else a byte at a time, which finds the refusal.
+        if (hold_ == 0 && refusal_ == Refusal::none && E::kind != Kind::characters &&
+            piece.size() <= E::data_limit - count_ && (!strict_ || all_digits(piece))) {
+            entry_->engine.add_text(state_, count_, piece);
+            count_ += piece.size();
+            fed_ += piece.size();
+            return;
+        }
+        for (const char c : piece) {
+            take(static_cast<unsigned char>(c));
+        }
+    }
+
+    // The check of everything fed, as data.
+    [[nodiscard]] constexpr Check check() const noexcept
+    {
+        if (refusal_ != Refusal::none) {
+            return {.refusal = refusal_, .position = position_, .byte = byte_};
+        }
+        State state = state_;
+        std::uint64_t count = count_;
+        for (unsigned k = 0; k < held_count_; ++k) {
+            if (const Refusal refusal = add(state, count, held_[k]); refusal != Refusal::none) {
+                return {.refusal = refusal, .position = fed_ - held_count_ + k + 1, .byte = held_[k]};
+            }
+        }
+        if (count == 0 && strict_) {
+            return {.refusal = Refusal::empty};
+        }
+        const int value = entry_->engine.check_value(state, count, mode_);
+        return {.value = value, .character = check_character(entry_->engine, value)};
+    }
+
+    // Whether everything fed is a valid complete code.
+    [[nodiscard]] constexpr Verdict verify() const noexcept
+    {
+        if (refusal_ != Refusal::none) {
+            return {.refusal = refusal_, .position = position_, .byte = byte_};
+        }
+        // Strictly, a code holds at least one character of data.
+        if (fed_ < (strict_ ? 2U : 1U)) {
+            return {.refusal = Refusal::too_short};
+        }
+        const std::uint64_t first_held = fed_ - held_count_;  // the code's index of held_[0]
+        const auto at = static_cast<unsigned>(check_index(place_of(entry_->engine), fed_) - first_held);
+        const unsigned char check = held_[at];
+        const unsigned value = entry_->engine.value_of(check);
+        bool readable = true;
+        if (value == no_value) {
+            if (E::kind == Kind::characters) {
+                return {.refusal = Refusal::not_in_set, .position = first_held + at + 1, .byte = check};
+            }
+            if (strict_) {
+                return {.refusal = Refusal::not_a_digit, .position = first_held + at + 1, .byte = check};
+            }
+            readable = false;  // counts as no digit, so the code is invalid
+        }
+        State state = state_;
+        std::uint64_t count = count_;
+        // Never more than held_ holds; said again for GCC's flow analysis.
+        for (unsigned k = 0; k < held_count_ && k < held_.size(); ++k) {
+            if (k == at) {
+                continue;
+            }
+            if (const Refusal refusal = add(state, count, held_[k]); refusal != Refusal::none) {
+                return {.refusal = refusal, .position = first_held + k + 1, .byte = held_[k]};
+            }
+        }
+        const int expected = entry_->engine.check_value(state, count, mode_);
+        return {.valid = readable && check == static_cast<unsigned char>(check_character(entry_->engine, expected))};
+    }
+
+    [[nodiscard]] constexpr std::uint64_t bytes_fed() const noexcept { return fed_; }
+
+private:
+    using State = typename E::State;
+
+    // One character of data: refused, or added to the sums.
+    constexpr Refusal add(State &state, std::uint64_t &count, unsigned byte) const noexcept
+    {
+        unsigned value = entry_->engine.value_of(byte);
+        if (value == no_value) {
+            if (E::kind == Kind::characters) {
+                return Refusal::not_in_set;
+            }
+            if (strict_) {
+                return Refusal::not_a_digit;
+            }
+            value = 0;
+        }
+        if (count >= E::data_limit) {
+            return Refusal::too_long;
+        }
+        entry_->engine.add(state, count, value);
+        ++count;
+        return Refusal::none;
+    }
+
+    constexpr void take(unsigned byte) noexcept
+    {
+        ++fed_;
+        if (refusal_ != Refusal::none) {
+            return;
+        }
+        if (hold_ == 0) {
+            refuse_at(add(state_, count_, byte), fed_, byte);
+            return;
+        }
+        if (held_count_ < hold_) {
+            held_[held_count_++] = static_cast<unsigned char>(byte);
+            return;
+        }
+        const unsigned char oldest = held_[0];
+        held_[0] = held_[1];
+        held_[hold_ - 1] = static_cast<unsigned char>(byte);
+        refuse_at(add(state_, count_, oldest), fed_ - hold_, oldest);
+    }
+
+    constexpr void refuse_at(Refusal refusal, std::uint64_t position, unsigned byte) noexcept
+    {
+        if (refusal != Refusal::none) {
+            refusal_ = refusal;
+            position_ = position;
+            byte_ = static_cast<unsigned char>(byte);
+        }
+    }
+
+    const Entry<E> *entry_;
+    bool strict_;
+    Mode mode_;
+    unsigned hold_;
+    State state_{};
+    std::uint64_t count_ = 0;  // characters of data added to the sums
+    std::uint64_t fed_ = 0;
+    std::array<unsigned char, 2> held_{};
+    unsigned held_count_ = 0;
+    Refusal refusal_;
+    std::uint64_t position_ = 0;
+    unsigned char byte_ = 0;
+};
+
+// Data the scheme accepts as it stands, in one tight loop: what the
+// incremental form gives for it, without its bookkeeping for refusals and
+// held bytes. None for data to refuse, which the incremental form explains.
+template <Engine E>
+constexpr std::optional<Check> check_accepted(const Entry<E> &entry, std::string_view data, Mode mode,
+                                              Reading reading) noexcept
+{
+    if (data.size() > E::data_limit || (data.empty() && reading == Reading::strict)) {
+        return std::nullopt;
+    }
+    if (E::kind != Kind::characters && reading == Reading::strict && !all_digits(data)) {
+        return std::nullopt;
+    }
+    typename E::State state{};
+    if (!entry.engine.add_text(state, 0, data)) {
+        return std::nullopt;
+    }
+    const int value = entry.engine.check_value(state, data.size(), mode);
+    return Check{.value = value, .character = check_character(entry.engine, value)};
+}
+
+// ---------------------------------------------------------------------------
+// As the export: the data handed to the export's own code (the boundary) as
+// a host hands it, a C text, which ends at its first NUL. No export reads
+// more than one byte past its limit, nor a code more than two.
+
+inline constexpr std::size_t export_keeps = longest_export_limit + 2;
+
+struct ExportText {
+    std::array<char, export_keeps + 1> bytes{};  // NUL-terminated
+    std::size_t size = 0;
+};
+
+constexpr ExportText export_text(std::string_view data, std::size_t keep = export_keeps) noexcept
+{
+    ExportText text;
+    while (text.size < data.size() && text.size < keep && data[text.size] != '\0') {
+        text.bytes[text.size] = data[text.size];
+        ++text.size;
+    }
+    return text;
+}
+
+// A mode as a C text: up to its first NUL, and no more than three bytes,
+// which are enough to refuse it.
+constexpr std::array<char, 4> export_mode(std::string_view mode) noexcept
+{
+    std::array<char, 4> text{};
+    for (std::size_t i = 0; i < mode.size() && i < 3 && mode[i] != '\0'; ++i) {
+        text[i] = mode[i];
+    }
+    return text;
+}
+
+constexpr Check export_check(std::size_t index, std::string_view data, std::string_view mode) noexcept
+{
+    const ExportText text = export_text(data);
+    ExportOutput out;
+    const Answer answer = answer_export_at(index, text.bytes.data(), export_mode(mode).data(), out);
+    if (answer.refusal != Refusal::none) {
+        const auto byte = answer.position == 0 ? '\0' : text.bytes[answer.position - 1];
+        return {.refusal = answer.refusal, .position = answer.position, .byte = static_cast<unsigned char>(byte)};
+    }
+    return {.value = answer.check, .character = answer.character};
+}
+
+constexpr Completion export_complete(std::size_t index, std::string_view data, std::span<char> out,
+                                     std::string_view mode) noexcept
+{
+    const ExportText text = export_text(data);
+    ExportOutput code;
+    const Answer answer = answer_export_at(index, text.bytes.data(), export_mode(mode).data(), code);
+    if (answer.refusal != Refusal::none) {
+        const auto byte = answer.position == 0 ? '\0' : text.bytes[answer.position - 1];
+        return {.refusal = answer.refusal, .position = answer.position, .byte = static_cast<unsigned char>(byte)};
+    }
+    const std::size_t size = complete_size(answer.length);
+    if (out.size() < size) {
+        return {.refusal = Refusal::no_room};
+    }
+    std::copy_n(code.begin(), size, out.begin());
+    return {.size = size};
+}
+
+// Valid when the export completes the code without its check character to
+// the code itself.
+constexpr Verdict export_verify(std::size_t index, std::string_view code_data, std::string_view mode) noexcept
+{
+    const ExportText code = export_text(code_data);
+    if (index >= scheme_count) {
+        return {.refusal = Refusal::unknown_scheme};
+    }
+    if (code.size == 0) {
+        return {.refusal = Refusal::too_short};
+    }
+    const SchemeInfo &info = catalogue[index];
+    if (code.size - 1 > info.export_limit) {
+        const std::size_t past = info.export_limit + 2;  // the code's limit is one more than the data's
+        return {.refusal = Refusal::too_long,
+                .position = past,
+                .byte = static_cast<unsigned char>(code.bytes[past - 1])};
+    }
+    const std::size_t at = check_index(info.place, code.size);
+    ExportText data;
+    for (std::size_t i = 0; i < code.size; ++i) {
+        if (i != at) {
+            data.bytes[data.size++] = code.bytes[i];
+        }
+    }
+    ExportOutput completed;
+    const Answer answer = answer_export_at(index, data.bytes.data(), export_mode(mode).data(), completed);
+    if (answer.refusal != Refusal::none) {
+        const std::size_t position = answer.position == 0 || answer.position <= at ? answer.position
+                                                                                    : answer.position + 1u;
+        const auto byte = position == 0 ? '\0' : code.bytes[position - 1];
+        return {.refusal = answer.refusal, .position = position, .byte = static_cast<unsigned char>(byte)};
+    }
+    return {.valid = std::string_view(completed.data(), code.size) == std::string_view(code.bytes.data(), code.size)};
+}
+
+}  // namespace detail
+
+// ---------------------------------------------------------------------------
+// By registry entry, known at compile time: kelvorn::entries::luhn, ...
+
+template <detail::Engine E>
+[[nodiscard]] constexpr Check check(const Entry<E> &entry, std::string_view data, Options options = {}) noexcept
+{
+    if (options.reading == Reading::as_export) {
+        return detail::export_check(static_cast<std::size_t>(entry.ordinal) - 1, data, options.mode);
+    }
+    const detail::Settled settled = detail::settle(E::kind, options);
+    if (settled.refusal != Refusal::none) {
+        return {.refusal = settled.refusal};
+    }
+    if (const std::optional<Check> accepted = detail::check_accepted(entry, data, settled.mode, options.reading)) {
+        return *accepted;
+    }
+    detail::Incremental<E> incremental(entry, settled, options.reading, Fed::data);
+    incremental.feed(data);
+    return incremental.check();
+}
+
+template <detail::Engine E>
+[[nodiscard]] constexpr Verdict verify(const Entry<E> &entry, std::string_view code, Options options = {}) noexcept
+{
+    if (options.reading == Reading::as_export) {
+        return detail::export_verify(static_cast<std::size_t>(entry.ordinal) - 1, code, options.mode);
+    }
+    detail::Incremental<E> incremental(entry, detail::settle(E::kind, options), options.reading, Fed::code);
+    incremental.feed(code);
+    return incremental.verify();
+}
+
+// Writes the complete code into `out`, which must not overlap the data.
+template <detail::Engine E>
+[[nodiscard]] constexpr Completion complete(const Entry<E> &entry, std::string_view data, std::span<char> out,
+                                            Options options = {}) noexcept
+{
+    if (options.reading == Reading::as_export) {
+        return detail::export_complete(static_cast<std::size_t>(entry.ordinal) - 1, data, out, options.mode);
+    }
+    const Check result = check(entry, data, options);
+    if (!result) {
+        return {.refusal = result.refusal, .position = result.position, .byte = result.byte};
+    }
+    const std::size_t size = detail::complete_size(data.size());
+    if (out.size() < size) {
+        return {.refusal = Refusal::no_room};
+    }
+    // The data, with the check character at its index: in front of the
+    // data's last character, or after it.
+    const std::size_t at = check_index(detail::place_of(entry.engine), size);
+    const std::span<char> code = out.first(size);
+    const auto after = std::ranges::copy(data.substr(0, at), code.begin()).out;
+    *after = result.character;
+    std::ranges::copy(data.substr(at), after + 1);
+    return {.size = size};
+}
+
+// ---------------------------------------------------------------------------
+// By scheme, found at run time.
+
 // A scheme by its tag, its export's name, an alias (all in any case), or its
-// ordinal in decimal.
-[[nodiscard]] constexpr std::optional<Scheme> find(std::string_view name) noexcept
+// ordinal in decimal; unknown when none has it.
+[[nodiscard]] constexpr Scheme find(std::string_view name) noexcept
 {
     // Digits tested one by one: string_view's searches call memchr, which
     // kelvorn_ext.dll, importing nothing, does not have.
     const auto all_digits = [](std::string_view text) {
         for (const char c : text) {
-            if (!is_digit(static_cast<unsigned char>(c))) {
+            if (!detail::is_digit(static_cast<unsigned char>(c))) {
                 return false;
             }
         }
@@ -441,132 +557,183 @@ constexpr bool same_ignoring_case(std::string_view a, std::string_view b) noexce
         }
         return Scheme::from_ordinal(ordinal);
     }
-    if (name.size() > export_prefix.size() && same_ignoring_case(name.substr(0, export_prefix.size()), export_prefix)) {
+    if (name.size() > export_prefix.size() &&
+        detail::same_ignoring_case(name.substr(0, export_prefix.size()), export_prefix)) {
         name.remove_prefix(export_prefix.size());
     }
     for (const Scheme scheme : all_schemes) {
-        if (same_ignoring_case(name, scheme.tag())) {
+        if (detail::same_ignoring_case(name, scheme.tag())) {
             return scheme;
         }
+        // Indexed: GCC 12 takes a range-for's copy of each alias for a
+        // write to the catalogue in constant expressions.
         const auto &aliases = scheme.info().aliases;
         for (std::size_t i = 0; i < aliases.size(); ++i) {
-            if (!aliases[i].empty() && same_ignoring_case(name, aliases[i])) {
+            if (!aliases[i].empty() && detail::same_ignoring_case(name, aliases[i])) {
                 return scheme;
             }
         }
     }
-    return std::nullopt;
+    return {};
 }
 
 [[nodiscard]] constexpr Check check(Scheme scheme, std::string_view data, Options options = {}) noexcept
 {
-    return with_entry(scheme.index(), [&](const auto &entry) { return check(entry, data, options); });
+    if (!scheme) {
+        return {.refusal = Refusal::unknown_scheme};
+    }
+    return detail::with_entry(scheme.index(), [&](const auto &entry) { return check(entry, data, options); });
 }
 
 [[nodiscard]] constexpr Verdict verify(Scheme scheme, std::string_view code, Options options = {}) noexcept
 {
-    return with_entry(scheme.index(), [&](const auto &entry) { return verify(entry, code, options); });
+    if (!scheme) {
+        return {.refusal = Refusal::unknown_scheme};
+    }
+    return detail::with_entry(scheme.index(), [&](const auto &entry) { return verify(entry, code, options); });
 }
 
 [[nodiscard]] constexpr Completion complete(Scheme scheme, std::string_view data, std::span<char> out,
                                             Options options = {}) noexcept
 {
-    return with_entry(scheme.index(), [&](const auto &entry) { return complete(entry, data, out, options); });
+    if (!scheme) {
+        return {.refusal = Refusal::unknown_scheme};
+    }
+    return detail::with_entry(scheme.index(), [&](const auto &entry) { return complete(entry, data, out, options); });
 }
 
-// The incremental form of a scheme found at run time.
+// The size of the complete code of `data_size` bytes of data.
+using detail::complete_size;
+
+namespace detail {
+
+// A Stream that can only refuse: an unknown scheme, or a reading that is
+// none of Reading's.
+class Refused {
+public:
+    constexpr explicit Refused(Refusal refusal) noexcept : refusal_(refusal) {}
+    constexpr void feed(std::string_view piece) noexcept { fed_ += piece.size(); }
+    [[nodiscard]] constexpr Check check() const noexcept { return {.refusal = refusal_}; }
+    [[nodiscard]] constexpr Verdict verify() const noexcept { return {.refusal = refusal_}; }
+    [[nodiscard]] constexpr std::uint64_t bytes_fed() const noexcept { return fed_; }
+
+private:
+    Refusal refusal_;
+    std::uint64_t fed_ = 0;
+};
+
+// A Stream as the export: keeps what the export would read of the text (up
+// to its first NUL, and no more than the limit needs) and answers through
+// the export's own code at the end.
+class AsExport {
+public:
+    constexpr AsExport(std::size_t index, std::string_view mode) noexcept
+        : index_(index), mode_(export_mode(mode))
+    {
+    }
+
+    constexpr void feed(std::string_view piece) noexcept
+    {
+        fed_ += piece.size();
+        if (ended_) {
+            return;
+        }
+        const ExportText more = export_text(piece, export_keeps - kept_.size);
+        std::copy_n(more.bytes.begin(), more.size, kept_.bytes.begin() + static_cast<std::ptrdiff_t>(kept_.size));
+        kept_.size += more.size;
+        ended_ = more.size < piece.size();
+    }
+
+    [[nodiscard]] constexpr Check check() const noexcept { return export_check(index_, kept(), mode_.data()); }
+    [[nodiscard]] constexpr Verdict verify() const noexcept { return export_verify(index_, kept(), mode_.data()); }
+    [[nodiscard]] constexpr std::uint64_t bytes_fed() const noexcept { return fed_; }
+
+private:
+    [[nodiscard]] constexpr std::string_view kept() const noexcept { return {kept_.bytes.data(), kept_.size}; }
+
+    std::size_t index_;
+    std::array<char, 4> mode_;
+    ExportText kept_;
+    bool ended_ = false;  // a NUL, or all the export can read, was seen
+    std::uint64_t fed_ = 0;
+};
+
+}  // namespace detail
+
+// The incremental form of a scheme found at run time: feed the data, or the
+// code, in pieces of any size, then ask for the check or the verdict.
 class Stream {
 public:
     constexpr Stream(Scheme scheme, Options options = {}, Fed fed = Fed::data) noexcept;
 
     constexpr void feed(std::string_view piece) noexcept
     {
-        std::visit([piece](auto &incremental) { incremental.feed(piece); }, state_);
+        std::visit([piece](auto &form) { form.feed(piece); }, form_);
     }
 
     [[nodiscard]] constexpr Check check() const noexcept
     {
-        return std::visit([](const auto &incremental) { return incremental.check(); }, state_);
+        return std::visit([](const auto &form) { return form.check(); }, form_);
     }
 
     [[nodiscard]] constexpr Verdict verify() const noexcept
     {
-        return std::visit([](const auto &incremental) { return incremental.verify(); }, state_);
+        return std::visit([](const auto &form) { return form.verify(); }, form_);
     }
 
     [[nodiscard]] constexpr std::uint64_t bytes_fed() const noexcept
     {
-        return std::visit([](const auto &incremental) { return incremental.bytes_fed(); }, state_);
-    }
-
-    [[nodiscard]] constexpr std::uint64_t refused_byte() const noexcept
-    {
-        return std::visit([](const auto &incremental) { return incremental.refused_byte(); }, state_);
+        return std::visit([](const auto &form) { return form.bytes_fed(); }, form_);
     }
 
 private:
     template <std::size_t at>
-    using EngineAt = std::remove_cvref_t<decltype(std::get<at>(registry)->data)>;
+    using EngineAt = typename std::remove_cvref_t<decltype(*std::get<at>(registry))>::Engine;
 
     template <typename Sequence>
     struct Alternatives;
     template <std::size_t... at>
     struct Alternatives<std::index_sequence<at...>> {
-        using type = std::variant<Incremental<EngineAt<at>>...>;
+        using type = std::variant<detail::Refused, detail::AsExport, detail::Incremental<EngineAt<at>>...>;
     };
-    using State = typename Alternatives<std::make_index_sequence<scheme_count>>::type;
+    using Form = typename Alternatives<std::make_index_sequence<scheme_count>>::type;
 
-    template <std::size_t... at>
-    static constexpr State start(std::size_t index, Options options, Fed fed, std::index_sequence<at...>)
+    // The incremental form of the scheme at `index`, built in place: a
+    // variant assigned here would need a copy that GCC cannot follow.
+    template <std::size_t at = 0>
+    static constexpr Form incremental(std::size_t index, detail::Settled settled, Reading reading, Fed fed)
     {
-        State state{std::in_place_index<0>, *std::get<0>(registry), options, fed};
-        static_cast<void>(
-            ((index == at ? (state = State{std::in_place_index<at>, *std::get<at>(registry), options, fed}, true)
-                          : false) ||
-             ...));
-        return state;
+        if constexpr (at + 1 < scheme_count) {
+            if (index != at) {
+                return incremental<at + 1>(index, settled, reading, fed);
+            }
+        }
+        return Form{std::in_place_index<at + 2>, *std::get<at>(registry), settled, reading, fed};
     }
 
-    State state_;
+    static constexpr Form start(Scheme scheme, Options options, Fed fed)
+    {
+        if (!scheme) {
+            return Form{std::in_place_type<detail::Refused>, Refusal::unknown_scheme};
+        }
+        if (options.reading > last_reading) {
+            return Form{std::in_place_type<detail::Refused>, Refusal::bad_reading};
+        }
+        if (options.reading == Reading::as_export) {
+            return Form{std::in_place_type<detail::AsExport>, scheme.index(), options.mode};
+        }
+        return incremental(scheme.index(), detail::settle(scheme.info().kind, options), options.reading, fed);
+    }
+
+    Form form_;
 };
 
 // Out of the class, after start(): clang instantiates a member template
 // first used inside its class too late for constant expressions.
-constexpr Stream::Stream(Scheme scheme, Options options, Fed fed) noexcept
-    : state_(start(scheme.index(), options, fed, std::make_index_sequence<scheme_count>{}))
+constexpr Stream::Stream(Scheme scheme, Options options, Fed fed) noexcept : form_(start(scheme, options, fed))
 {
 }
-
-// ---------------------------------------------------------------------------
-// Each scheme's worked example holds: its check, its complete code, and the
-// verdict on that code.
-
-template <const auto &entry>
-constexpr bool example_holds()
-{
-    const Example &example = entry.example;
-    const Options options{example.mode};
-    const Check result = check(entry, example.data, options);
-    std::array<char, 32> code{};
-    const Completion completion = complete(entry, example.data, code, options);
-    return result && result.character == example.check && completion &&
-           std::string_view(code.data(), completion.size) == example.code && verify(entry, example.code, options).valid;
-}
-
-template <std::size_t... at>
-constexpr bool examples_hold(std::index_sequence<at...>)
-{
-    return (example_holds<*std::get<at>(registry)>() && ...);
-}
-
-static_assert(examples_hold(std::make_index_sequence<scheme_count>{}), "a scheme's worked example does not hold");
-static_assert(check(schemes::luhn, "7992739871").value == 3);
-static_assert(check(schemes::luhn, "79927398a1").refusal == Refusal::not_a_digit);
-static_assert(check(schemes::luhn, "79927398a1").position == 9);
-static_assert(check(schemes::luhn, "79927398a1", {.reading = Reading::lax}).value ==
-              check(schemes::luhn, "7992739801").value);
-static_assert(verify(schemes::luhn, "4111111111111111").valid);
-static_assert(find("LUHN") == find("check_digit_Loons") && find("4") == find("loons"));
-static_assert(check(schemes::code39, "**************", {.reading = Reading::as_export}).refusal == Refusal::too_long);
 
 }  // namespace kelvorn
+
+#endif

@@ -17,6 +17,7 @@
 namespace {
 
 using namespace kelvorn;
+using detail::with_entry;
 
 // The header's numbers are the core's, so they cannot drift apart.
 template <Refusal refusal>
@@ -35,29 +36,30 @@ static_assert(KELVORN_BAD_READING == reason<Refusal::bad_reading>);
 static_assert(reason<last_refusal> == KELVORN_BAD_READING, "a reason without its constant in kelvorn_ext.h");
 static_assert(KELVORN_STRICT == static_cast<int>(Reading::strict) && KELVORN_LAX == static_cast<int>(Reading::lax) &&
               KELVORN_AS_EXPORT == static_cast<int>(Reading::as_export));
-static_assert(KELVORN_DIGITS == static_cast<int>(Takes::text) &&
-              KELVORN_DIGITS_WITH_MODE == static_cast<int>(Takes::mode) &&
-              KELVORN_CHARACTERS == static_cast<int>(Takes::output));
+static_assert(KELVORN_DIGITS == static_cast<int>(Kind::digits) &&
+              KELVORN_DIGITS_WITH_MODE == static_cast<int>(Kind::digits_with_mode) &&
+              KELVORN_CHARACTERS == static_cast<int>(Kind::characters));
 
 constexpr std::int32_t negated(Refusal refusal) { return -static_cast<std::int32_t>(refusal); }
 
 // The arguments every scheme call shares, checked in one place: the scheme,
 // the way of reading and the mode. A mode is read up to its NUL and no
-// further than its third byte, which is enough to refuse it.
+// further than its third byte, which is enough to refuse it; an empty one is
+// no mode.
 struct Call {
     Refusal refusal = Refusal::none;
-    std::size_t index = 0;
-    Options options;
+    Scheme scheme{};
+    Options options{};
 };
 
-constexpr Call prepare(std::int32_t scheme, const char *mode, std::int32_t reading)
+constexpr Call prepare(std::int32_t number, const char *mode, std::int32_t reading)
 {
-    const auto found = Scheme::from_ordinal(scheme);
-    if (!found) {
-        return {Refusal::unknown_scheme, 0, {}};
+    const Scheme scheme = Scheme::from_ordinal(number);
+    if (!scheme) {
+        return {.refusal = Refusal::unknown_scheme};
     }
     if (reading < KELVORN_STRICT || reading > KELVORN_AS_EXPORT) {
-        return {Refusal::bad_reading, 0, {}};
+        return {.refusal = Refusal::bad_reading};
     }
     std::size_t mode_size = 0;
     if (mode != nullptr) {
@@ -65,8 +67,7 @@ constexpr Call prepare(std::int32_t scheme, const char *mode, std::int32_t readi
             ++mode_size;
         }
     }
-    return {Refusal::none,
-            found->index(),
+    return {Refusal::none, scheme,
             {std::string_view(mode_size == 0 ? "" : mode, mode_size), static_cast<Reading>(reading)}};
 }
 
@@ -76,13 +77,12 @@ constexpr std::string_view bytes(const char *data, std::int32_t length)
 }
 
 // The check's int32_t: the digit, or the check character's byte value.
-template <typename Engine>
-constexpr std::int32_t check_result(const Check &check)
+constexpr std::int32_t check_result(Scheme scheme, const Check &check)
 {
     if (!check) {
         return negated(check.refusal);
     }
-    return Engine::takes == Takes::output ? static_cast<unsigned char>(check.character) : check.value;
+    return scheme.info().kind == Kind::characters ? static_cast<unsigned char>(check.character) : check.value;
 }
 
 constexpr std::int32_t verify_result(const Verdict &verdict)
@@ -95,6 +95,23 @@ constexpr void tell(std::int32_t *position, std::uint64_t at)
     if (position != nullptr) {
         *position = static_cast<std::int32_t>(at);
     }
+}
+
+// The prologue of a call on one text: the position cleared, the text and the
+// call's arguments checked; then `body(call, text)`.
+template <typename Body>
+constexpr std::int32_t on_text(std::int32_t scheme, const char *text, std::int32_t length, const char *mode,
+                               std::int32_t reading, std::int32_t *position, Body body)
+{
+    tell(position, 0);
+    if (text == nullptr || length < 0) {
+        return negated(Refusal::missing_argument);
+    }
+    const Call call = prepare(scheme, mode, reading);
+    if (call.refusal != Refusal::none) {
+        return negated(call.refusal);
+    }
+    return body(call, bytes(text, length));
 }
 
 // A text and its NUL into the caller's buffer, whole or not at all.
@@ -126,7 +143,7 @@ constexpr std::int32_t many(std::int32_t scheme, const char *texts, const std::i
         return negated(call.refusal);
     }
     // The scheme is chosen once, so the loop runs one scheme's code.
-    with_entry(call.index, [&](const auto &entry) {
+    with_entry(call.scheme.index(), [&](const auto &entry) {
         const char *text = texts;
         for (std::int32_t i = 0; i < count; ++i) {
             const std::int32_t length = lengths[i];
@@ -134,7 +151,7 @@ constexpr std::int32_t many(std::int32_t scheme, const char *texts, const std::i
                 results[i] = negated(Refusal::missing_argument);
                 continue;
             }
-            results[i] = each(entry, bytes(text, length), call.options);
+            results[i] = each(entry, call, bytes(text, length));
             text += length;
         }
     });
@@ -163,96 +180,75 @@ int32_t KELVORN_EXT_CALL kelvorn_find(const char *name, int32_t length)
     if (name == nullptr || length < 0) {
         return negated(Refusal::missing_argument);
     }
-    const auto scheme = find(bytes(name, length));
-    return scheme ? scheme->ordinal() : negated(Refusal::unknown_scheme);
+    const Scheme scheme = find(bytes(name, length));
+    return scheme ? scheme.ordinal() : negated(Refusal::unknown_scheme);
 }
 
 int32_t KELVORN_EXT_CALL kelvorn_scheme_count(void) { return static_cast<std::int32_t>(scheme_count); }
 
 int32_t KELVORN_EXT_CALL kelvorn_scheme_tag(int32_t scheme, char *out, int32_t out_size)
 {
-    const auto found = Scheme::from_ordinal(scheme);
-    return found ? give(found->tag(), out, out_size) : negated(Refusal::unknown_scheme);
+    const Scheme found = Scheme::from_ordinal(scheme);
+    return found ? give(found.tag(), out, out_size) : negated(Refusal::unknown_scheme);
 }
 
 int32_t KELVORN_EXT_CALL kelvorn_scheme_description(int32_t scheme, char *out, int32_t out_size)
 {
-    const auto found = Scheme::from_ordinal(scheme);
-    return found ? give(found->info().description, out, out_size) : negated(Refusal::unknown_scheme);
+    const Scheme found = Scheme::from_ordinal(scheme);
+    return found ? give(found.info().description, out, out_size) : negated(Refusal::unknown_scheme);
 }
 
 int32_t KELVORN_EXT_CALL kelvorn_scheme_kind(int32_t scheme)
 {
-    const auto found = Scheme::from_ordinal(scheme);
-    return found ? static_cast<std::int32_t>(found->info().takes) : negated(Refusal::unknown_scheme);
+    const Scheme found = Scheme::from_ordinal(scheme);
+    return found ? static_cast<std::int32_t>(found.info().kind) : negated(Refusal::unknown_scheme);
 }
 
 int32_t KELVORN_EXT_CALL kelvorn_check(int32_t scheme, const char *data, int32_t length, const char *mode,
                                        int32_t reading, int32_t *position)
 {
-    tell(position, 0);
-    if (data == nullptr || length < 0) {
-        return negated(Refusal::missing_argument);
-    }
-    const Call call = prepare(scheme, mode, reading);
-    if (call.refusal != Refusal::none) {
-        return negated(call.refusal);
-    }
-    return with_entry(call.index, [&](const auto &entry) {
-        using Engine = std::remove_cvref_t<decltype(entry.data)>;
-        const Check result = check(entry, bytes(data, length), call.options);
+    return on_text(scheme, data, length, mode, reading, position, [&](const Call &call, std::string_view text) {
+        const Check result = check(call.scheme, text, call.options);
         tell(position, result.position);
-        return check_result<Engine>(result);
+        return check_result(call.scheme, result);
     });
 }
 
 int32_t KELVORN_EXT_CALL kelvorn_complete(int32_t scheme, const char *data, int32_t length, const char *mode,
                                           int32_t reading, char *out, int32_t out_size, int32_t *position)
 {
-    tell(position, 0);
-    if (data == nullptr || length < 0 || out == nullptr || out_size < 0) {
-        return negated(Refusal::missing_argument);
-    }
-    const Call call = prepare(scheme, mode, reading);
-    if (call.refusal != Refusal::none) {
-        return negated(call.refusal);
-    }
-    // Room for the code; the NUL goes into the byte kept back after it.
-    const std::span<char> room(out, out_size == 0 ? 0 : static_cast<std::size_t>(out_size) - 1);
-    const Completion completion = with_entry(
-        call.index, [&](const auto &entry) { return complete(entry, bytes(data, length), room, call.options); });
-    if (!completion) {
-        tell(position, completion.position);
-        return negated(completion.refusal);
-    }
-    out[completion.size] = '\0';
-    return static_cast<std::int32_t>(completion.size);
+    return on_text(scheme, data, length, mode, reading, position, [&](const Call &call, std::string_view text) {
+        if (out == nullptr || out_size < 0) {
+            return negated(Refusal::missing_argument);
+        }
+        // Room for the code; the NUL goes into the byte kept back after it.
+        const std::span<char> room(out, out_size == 0 ? 0 : static_cast<std::size_t>(out_size) - 1);
+        const Completion completion = complete(call.scheme, text, room, call.options);
+        if (!completion) {
+            tell(position, completion.position);
+            return negated(completion.refusal);
+        }
+        out[completion.size] = '\0';
+        return static_cast<std::int32_t>(completion.size);
+    });
 }
 
 int32_t KELVORN_EXT_CALL kelvorn_verify(int32_t scheme, const char *code, int32_t length, const char *mode,
                                         int32_t reading, int32_t *position)
 {
-    tell(position, 0);
-    if (code == nullptr || length < 0) {
-        return negated(Refusal::missing_argument);
-    }
-    const Call call = prepare(scheme, mode, reading);
-    if (call.refusal != Refusal::none) {
-        return negated(call.refusal);
-    }
-    const Verdict verdict =
-        with_entry(call.index, [&](const auto &entry) { return verify(entry, bytes(code, length), call.options); });
-    tell(position, verdict.position);
-    return verify_result(verdict);
+    return on_text(scheme, code, length, mode, reading, position, [&](const Call &call, std::string_view text) {
+        const Verdict verdict = verify(call.scheme, text, call.options);
+        tell(position, verdict.position);
+        return verify_result(verdict);
+    });
 }
 
 int32_t KELVORN_EXT_CALL kelvorn_check_many(int32_t scheme, const char *texts, const int32_t *lengths, int32_t count,
                                             const char *mode, int32_t reading, int32_t *results)
 {
     return many(scheme, texts, lengths, count, mode, reading, results,
-                [](const auto &entry, std::string_view data, const Options &options) {
-                    using Engine = std::remove_cvref_t<decltype(entry.data)>;
-                    return check_result<Engine>(check(entry, data, options));
+                [](const auto &entry, const Call &call, std::string_view data) {
+                    return check_result(call.scheme, check(entry, data, call.options));
                 });
 }
 
@@ -260,8 +256,8 @@ int32_t KELVORN_EXT_CALL kelvorn_verify_many(int32_t scheme, const char *texts, 
                                              const char *mode, int32_t reading, int32_t *results)
 {
     return many(scheme, texts, lengths, count, mode, reading, results,
-                [](const auto &entry, std::string_view code, const Options &options) {
-                    return verify_result(verify(entry, code, options));
+                [](const auto &entry, const Call &call, std::string_view code) {
+                    return verify_result(verify(entry, code, call.options));
                 });
 }
 

@@ -42,7 +42,7 @@ constexpr std::string_view describe(Refusal refusal)
     case Refusal::too_long:
         return "the data is longer than the scheme accepts";
     case Refusal::bad_mode:
-        return R"(the mode must be "dr" or "sr" where the scheme takes one, and absent where it does not)";
+        return R"(the mode must be "dr" or "sr" where the scheme takes one, and absent (or empty) where it does not)";
     case Refusal::not_a_digit:
         return "a byte is not a digit";
     case Refusal::not_in_set:
@@ -65,8 +65,14 @@ constexpr std::string_view describe(Refusal refusal)
 enum class Reading : std::uint8_t {
     strict,     // any length the scheme allows; a byte that is not a digit, and empty data, are refused
     lax,        // any length the scheme allows; a byte that is not a digit counts as 0, as in the exports
-    as_export,  // exactly as the export: its length limit, and a byte that is not a digit counts as 0
+    as_export,  // exactly as the export: the text ends at its first NUL, then the export's limit, and a byte
+                // that is not a digit counts as 0
 };
+
+inline constexpr Reading last_reading = Reading::as_export;
+
+// Internals the faces share; not part of the API.
+namespace detail {
 
 // Length rule of the exports, learnt in the same pass that evaluates the
 // text: `each(index, byte)` sees each byte before the NUL, and no more than
@@ -181,6 +187,8 @@ constexpr void copy_bytes(char *to, const char *from, std::size_t size)
 // Output-buffer rule: a text of n characters completed with its check
 // character, and a NUL, takes n + 2 bytes. The exports write exactly that
 // many, and only once the answer is 0.
-constexpr std::size_t output_size(std::size_t length) { return length + 2; }
+constexpr std::size_t complete_size(std::size_t length) { return length + 1; }  // data and its check character
+constexpr std::size_t output_size(std::size_t length) { return complete_size(length) + 1; }
 
+}  // namespace detail
 }  // namespace kelvorn

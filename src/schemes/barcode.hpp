@@ -4,7 +4,7 @@
 
 #include "engines.hpp"
 
-namespace kelvorn::data {
+namespace kelvorn::detail::engines {
 
 // Characters in the order of their index.
 inline constexpr std::string_view codabar_set = "0123456789-$:/.+ABCDabcd";
@@ -36,4 +36,4 @@ inline constexpr CharacterSet code39 = {"Code 39",
                                         value_table(code39_set, [](std::size_t index) { return index; }),
                                         remainder_of(size_of(code39_check_characters))};
 
-}  // namespace kelvorn::data
+}  // namespace kelvorn::detail::engines

@@ -4,7 +4,7 @@
 
 #include "engines.hpp"
 
-namespace kelvorn::data {
+namespace kelvorn::detail::engines {
 
 // The divisor.
 inline constexpr DecimalRemainder mod7 = decimal_remainder(7);
@@ -13,4 +13,4 @@ inline constexpr DecimalRemainder mod7 = decimal_remainder(7);
 inline constexpr DecimalRemainder mod7_first11 = decimal_remainder(7, 11);
 inline constexpr DecimalRemainder mod9 = decimal_remainder(9);
 
-}  // namespace kelvorn::data
+}  // namespace kelvorn::detail::engines

@@ -20,14 +20,31 @@
 #include <cstdint>
 #include <limits>
 #include <string_view>
+#include <concepts>
 #include <type_traits>
+#include <utility>
 
 #include "../interface/rules.hpp"
 
 namespace kelvorn {
 
-// What an export takes besides its input text.
-enum class Takes : std::uint8_t { text, mode, output };
+// What a scheme gives and needs: a check digit, one that also needs the mode
+// "dr" or "sr", or a check character of a barcode character set.
+enum class Kind : std::uint8_t { digits, digits_with_mode, characters };
+
+// Where a complete code carries its check character.
+enum class CheckPlace : std::uint8_t {
+    last,         // after the data
+    before_last,  // in front of the data's last character (Codabar's stop character)
+};
+
+// Its index in a complete code of `length` characters.
+constexpr std::size_t check_index(CheckPlace place, std::size_t length)
+{
+    return place == CheckPlace::before_last && length >= 2 ? length - 2 : length - 1;
+}
+
+namespace detail {
 
 // The value of a byte that has none in the scheme: not a digit, or outside
 // the character set.
@@ -186,7 +203,7 @@ constexpr ClassWeights<period> class_weights(const Weights<period> &weights, Fol
 
 template <std::size_t period>
 struct WeightsFromRight {
-    static constexpr Takes takes = Takes::text;
+    static constexpr Kind kind = Kind::digits;
     static constexpr std::uint64_t data_limit = any_length;
 
     Weights<period> weights;
@@ -329,7 +346,7 @@ constexpr PositionTerms<positions> position_terms(const Weights<positions> &weig
 
 template <std::size_t positions>
 struct SecondTable {
-    static constexpr Takes takes = Takes::text;
+    static constexpr Kind kind = Kind::digits;
     // The weights end at the last position: a longer text has none.
     static constexpr std::uint64_t data_limit = positions;
 
@@ -441,7 +458,7 @@ constexpr SecondTable<positions> second_table(const Weights<positions> &first, c
 // after every character, counts each digit once for each character from its
 // own to the last, which is its position from the right.
 struct RisingWeights {
-    static constexpr Takes takes = Takes::text;
+    static constexpr Kind kind = Kind::digits;
     static constexpr std::uint64_t data_limit = any_length;
 
     Finish finish;
@@ -514,7 +531,7 @@ struct RisingWeights {
 // the next remainder as the offset of its row (256 times it), so the next
 // step's entry is that offset plus the byte.
 struct DecimalRemainder {
-    static constexpr Takes takes = Takes::mode;
+    static constexpr Kind kind = Kind::digits_with_mode;
     static constexpr std::uint64_t data_limit = any_length;
     static constexpr std::size_t rows = 9;  // enough for divisors up to 9
 
@@ -611,21 +628,11 @@ constexpr DecimalRemainder decimal_remainder(int divisor, std::size_t digits = 0
 // the set adds so much that the sum alone tells. The exports then copy the
 // data into the output text, which is assembled in the call's own storage
 // so that the caller's buffer may overlap the input.
-enum class CheckPlace : std::uint8_t {
-    last,         // after the data
-    before_last,  // in front of the data's last character (Codabar's stop character)
-};
-
-// Where a complete code of `length` characters carries its check character.
-constexpr std::size_t check_index(CheckPlace place, std::size_t length)
-{
-    return place == CheckPlace::before_last && length >= 2 ? length - 2 : length - 1;
-}
 
 using ValueTable = std::array<unsigned, 256>;
 
 struct CharacterSet {
-    static constexpr Takes takes = Takes::output;
+    static constexpr Kind kind = Kind::characters;
     static constexpr std::uint64_t data_limit = any_length;
 
     std::string_view name;  // of the symbology, for messages
@@ -660,22 +667,23 @@ struct CharacterSet {
         return position;
     }
 
-    // Assembles the output text and its NUL in `output`: the data with the
-    // check character in its place. Returns its size in bytes.
+    // Assembles the output text and its NUL in `output`, output_size(n)
+    // bytes: the data with the check character in its place. Returns the
+    // check character's value.
     template <std::size_t capacity>
-    constexpr std::size_t output_text(const char *text, const NumberPass &pass,
-                                      std::array<char, capacity> &output) const
+    constexpr int output_text(const char *text, const NumberPass &pass, std::array<char, capacity> &output) const
     {
         const std::size_t n = pass.length;
         copy_bytes(output.data(), text, n);
-        const char check = check_characters[static_cast<std::size_t>(finish(pass.value))];
+        const int value = finish(pass.value);
+        const char check = check_characters[static_cast<std::size_t>(value)];
         const std::size_t at = check_index(place, n + 1);
         if (at < n) {
             output[n] = output[at];
         }
         output[at] = check;
         output[n + 1] = '\0';
-        return output_size(n);
+        return value;
     }
 
     struct State {
@@ -734,25 +742,45 @@ constexpr ValueTable value_table(std::string_view set, ValueOfIndex value_of_ind
 
 // The character that stands for a check value: a digit, or a member of the
 // character set.
-template <typename Scheme>
-constexpr char check_character(const Scheme &scheme, int value)
+template <typename E>
+constexpr char check_character(const E &engine, int value)
 {
-    if constexpr (Scheme::takes == Takes::output) {
-        return scheme.check_characters[static_cast<std::size_t>(value)];
+    if constexpr (E::kind == Kind::characters) {
+        return engine.check_characters[static_cast<std::size_t>(value)];
     } else {
         return static_cast<char>('0' + value);
     }
 }
 
 // Where a scheme's complete code carries its check character.
-template <typename Scheme>
-constexpr CheckPlace place_of(const Scheme &scheme)
+template <typename E>
+constexpr CheckPlace place_of(const E &engine)
 {
-    if constexpr (Scheme::takes == Takes::output) {
-        return scheme.place;
+    if constexpr (E::kind == Kind::characters) {
+        return engine.place;
     } else {
         return CheckPlace::last;
     }
 }
 
+// What every engine provides: its kind and the length of data it accepts;
+// the exports' pass over a NUL-terminated text; and the incremental form,
+// its State, the value of a byte (no_value for none), a character or a run
+// of accepted bytes added, and the check value at the end.
+template <typename E>
+concept Engine = requires(const E &engine, typename E::State &state, std::uint64_t index, unsigned value,
+                          std::string_view data, Mode mode) {
+    { E::kind } -> std::convertible_to<Kind>;
+    { E::data_limit } -> std::convertible_to<std::uint64_t>;
+    { engine.template pass<1>(data.data()).length } -> std::convertible_to<std::size_t>;
+    { engine.value_of(value) } -> std::same_as<unsigned>;
+    engine.add(state, index, value);
+    { engine.add_text(state, index, data) } -> std::same_as<bool>;
+    { engine.check_value(std::as_const(state), index, mode) } -> std::same_as<int>;
+};
+
+static_assert(Engine<WeightsFromRight<2>> && Engine<SecondTable<11>> && Engine<RisingWeights> &&
+              Engine<DecimalRemainder> && Engine<CharacterSet>);
+
+}  // namespace detail
 }  // namespace kelvorn

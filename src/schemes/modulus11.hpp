@@ -5,7 +5,7 @@
 
 #include "engines.hpp"
 
-namespace kelvorn::data {
+namespace kelvorn::detail::engines {
 
 // Weights by position from the right (position 1 = last character).
 inline constexpr auto mod11_weights2to7 =
@@ -19,4 +19,4 @@ inline constexpr RisingWeights mod11_weights_rising = {complement_or_zero_to(11)
 inline constexpr auto wm11 = second_table(std::array{2, 6, 3, 5, 4, 8, 7, 10, 9, 5, 3},
                                           std::array{9, 5, 8, 6, 7, 3, 4, 10, 2, 6, 8}, complement_to(11));
 
-}  // namespace kelvorn::data
+}  // namespace kelvorn::detail::engines

@@ -1,17 +1,18 @@
 // The one list of the schemes. Each is declared here once: its tag (the
-// export is named for it), its ordinal, what its export takes, the export's
+// export is named for it), its ordinal, the arguments its export takes, the export's
 // length limit, the names it is also known by, a line that says what it
-// computes, a worked example, and its data from the family's file.
+// computes, a worked example, and its engine from the family's file.
 // Everything else that lists the schemes derives from this file: the
 // exports are checked against it at compile time, the module-definition
 // file is generated from it, and the tool, the extended library, the tests,
 // the benchmarks and the fuzzer read it.
 //
-// Keep each entry's first three fields in the order tag, ordinal, takes: the
-// build reads the export list from them.
+// Keep each entry's first three fields in the order tag, ordinal, arguments:
+// the build reads the export list from them.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <cstddef>
 #include <string_view>
 #include <tuple>
@@ -27,6 +28,23 @@ namespace kelvorn {
 
 inline constexpr std::string_view export_prefix = "check_digit_";
 
+// What an export takes: its input text, and a mode text or an output buffer.
+enum class Arguments : std::uint8_t { text, text_and_mode, text_and_output };
+
+// The arguments of the export of an engine's kind.
+constexpr Arguments arguments_of(Kind kind)
+{
+    switch (kind) {
+    case Kind::digits:
+        return Arguments::text;
+    case Kind::digits_with_mode:
+        return Arguments::text_and_mode;
+    case Kind::characters:
+        break;
+    }
+    return Arguments::text_and_output;
+}
+
 // Data, the mode it needs, the check digit or character it gives, and the
 // complete code.
 struct Example {
@@ -36,16 +54,19 @@ struct Example {
     std::string_view code;
 };
 
-template <typename Scheme>
+// A registry row.
+template <detail::Engine E>
 struct Entry {
+    using Engine = E;
+
     std::string_view tag;
     int ordinal;
-    Takes takes;
+    Arguments arguments;
     std::size_t export_limit;
     std::array<std::string_view, 4> aliases;  // the unused ones empty
     std::string_view description;
     Example example;
-    const Scheme &data;
+    const Engine &engine;
 
     // Whether `name` is the export's name: the prefix and the tag.
     [[nodiscard]] constexpr bool exported_as(std::string_view name) const
@@ -55,173 +76,175 @@ struct Entry {
     }
 };
 
-namespace schemes {
+namespace entries {
 
-inline constexpr Entry<DecimalRemainder> mod7{
+inline constexpr Entry<detail::DecimalRemainder> mod7{
     .tag = "7CHK",
     .ordinal = 1,
-    .takes = Takes::mode,
+    .arguments = Arguments::text_and_mode,
     .export_limit = 12,
     .aliases = {"mod7"},
     .description = R"(the number the digits write, mod 7 ("dr"), or 7 minus that ("sr"))",
     .example = {"12345", "sr", '3', "123453"},
-    .data = data::mod7,
+    .engine = detail::engines::mod7,
 };
 
-inline constexpr Entry<DecimalRemainder> mod7_first11{
+inline constexpr Entry<detail::DecimalRemainder> mod7_first11{
     .tag = "7CHKtavex",
     .ordinal = 2,
-    .takes = Takes::mode,
+    .arguments = Arguments::text_and_mode,
     .export_limit = 12,
     .aliases = {"mod7-11"},
     .description = "as 7CHK over exactly the first 11 digits; shorter data is read with zeros after it",
     .example = {"1234567890", "dr", '2', "12345678902"},
-    .data = data::mod7_first11,
+    .engine = detail::engines::mod7_first11,
 };
 
-inline constexpr Entry<DecimalRemainder> mod9{
+inline constexpr Entry<detail::DecimalRemainder> mod9{
     .tag = "9CHK",
     .ordinal = 3,
-    .takes = Takes::mode,
+    .arguments = Arguments::text_and_mode,
     .export_limit = 12,
     .aliases = {"mod9"},
     .description = R"(the number the digits write, mod 9 ("dr"), or 9 minus that ("sr"))",
     .example = {"12345", "dr", '6', "123456"},
-    .data = data::mod9,
+    .engine = detail::engines::mod9,
 };
 
-inline constexpr Entry<WeightsFromRight<2>> luhn{
+inline constexpr Entry<detail::WeightsFromRight<2>> luhn{
     .tag = "Loons",
     .ordinal = 4,
-    .takes = Takes::text,
+    .arguments = Arguments::text,
     .export_limit = 12,
     .aliases = {"luhn", "mod10"},
     .description =
         "Luhn: weights 2-1 from the right, a two-digit product replaced by its digit sum, the sum "
         "completed to a multiple of 10",
     .example = {"7992739871", "", '3', "79927398713"},
-    .data = data::luhn,
+    .engine = detail::engines::luhn,
 };
 
-inline constexpr Entry<WeightsFromRight<2>> mod10_weights21{
+inline constexpr Entry<detail::WeightsFromRight<2>> mod10_weights21{
     .tag = "M10W21",
     .ordinal = 5,
-    .takes = Takes::text,
+    .arguments = Arguments::text,
     .export_limit = 12,
     .aliases = {"mod10-21"},
     .description = "weights 2-1 from the right, products added whole, the sum completed to a multiple of 10",
     .example = {"7992739871", "", '5', "79927398715"},
-    .data = data::mod10_weights21,
+    .engine = detail::engines::mod10_weights21,
 };
 
-inline constexpr Entry<WeightsFromRight<2>> mod10_weights31{
+inline constexpr Entry<detail::WeightsFromRight<2>> mod10_weights31{
     .tag = "M10W31",
     .ordinal = 6,
-    .takes = Takes::text,
+    .arguments = Arguments::text,
     .export_limit = 12,
     .aliases = {"ean", "upc", "gtin", "mod10-31"},
     .description = "EAN/UPC/GTIN: weights 3-1 from the right, the sum completed to a multiple of 10",
     .example = {"400638133393", "", '1', "4006381333931"},
-    .data = data::mod10_weights31,
+    .engine = detail::engines::mod10_weights31,
 };
 
-inline constexpr Entry<WeightsFromRight<6>> mod11_weights2to7{
+inline constexpr Entry<detail::WeightsFromRight<6>> mod11_weights2to7{
     .tag = "M11W2_7",
     .ordinal = 7,
-    .takes = Takes::text,
+    .arguments = Arguments::text,
     .export_limit = 12,
     .aliases = {"mod11", "mod11-2-7"},
     .description =
         "weights 2 to 7 repeating from the right, the sum completed to a multiple of 11; 0 where that "
         "would be 10",
     .example = {"123456789", "", '2', "1234567892"},
-    .data = data::mod11_weights2to7,
+    .engine = detail::engines::mod11_weights2to7,
 };
 
-inline constexpr Entry<RisingWeights> mod11_weights_rising{
+inline constexpr Entry<detail::RisingWeights> mod11_weights_rising{
     .tag = "M11W1_0",
     .ordinal = 8,
-    .takes = Takes::text,
+    .arguments = Arguments::text,
     .export_limit = 12,
     .aliases = {"mod11-rising"},
     .description =
         "weight = position from the right, the sum completed to a multiple of 11; 0 where that would "
         "be 10",
     .example = {"12345678901", "", '8', "123456789018"},
-    .data = data::mod11_weights_rising,
+    .engine = detail::engines::mod11_weights_rising,
 };
 
-inline constexpr Entry<SecondTable<11>> wm11{
+inline constexpr Entry<detail::SecondTable<11>> wm11{
     .tag = "WM11",
     .ordinal = 9,
-    .takes = Takes::text,
+    .arguments = Arguments::text,
     .export_limit = 11,
     .aliases = {"mod11-two-tables"},
     .description =
         "modulus 11 over at most 11 digits with a weight table; a remainder of 1 is answered by a "
         "second table",
     .example = {"11111111", "", '3', "111111113"},
-    .data = data::wm11,
+    .engine = detail::engines::wm11,
 };
 
-inline constexpr Entry<WeightsFromRight<2>> weights12{
+inline constexpr Entry<detail::WeightsFromRight<2>> weights12{
     .tag = "W12",
     .ordinal = 10,
-    .takes = Takes::text,
+    .arguments = Arguments::text,
     .export_limit = 12,
     .aliases = {"mod10-12"},
     .description =
         "weights 1-2 from the right, a two-digit product replaced by its digit sum, the sum mod 10 "
         "itself",
     .example = {"7992739871", "", '6', "79927398716"},
-    .data = data::weights12,
+    .engine = detail::engines::weights12,
 };
 
-inline constexpr Entry<CharacterSet> codabar{
+inline constexpr Entry<detail::CharacterSet> codabar{
     .tag = "M16",
     .ordinal = 11,
-    .takes = Takes::output,
+    .arguments = Arguments::text_and_output,
     .export_limit = 11,
     .aliases = {"codabar"},
     .description =
         "Codabar: the values summed, start and stop included, completed to a multiple of 16; the "
         "check character goes in front of the last character",
     .example = {"A1234B", "", '5', "A12345B"},
-    .data = data::codabar,
+    .engine = detail::engines::codabar,
 };
 
-inline constexpr Entry<CharacterSet> code39{
+inline constexpr Entry<detail::CharacterSet> code39{
     .tag = "M43",
     .ordinal = 12,
-    .takes = Takes::output,
+    .arguments = Arguments::text_and_output,
     .export_limit = 11,
     .aliases = {"code39"},
     .description =
         "Code 39: the values summed mod 43 give the check character, after the data (no start or "
         "stop character)",
     .example = {"CODE39", "", 'W', "CODE39W"},
-    .data = data::code39,
+    .engine = detail::engines::code39,
 };
 
-}  // namespace schemes
+}  // namespace entries
 
-// The schemes in the order of their ordinals.
+// The registry's rows in the order of their ordinals.
 inline constexpr std::tuple registry{
-    &schemes::mod7,
-    &schemes::mod7_first11,
-    &schemes::mod9,
-    &schemes::luhn,
-    &schemes::mod10_weights21,
-    &schemes::mod10_weights31,
-    &schemes::mod11_weights2to7,
-    &schemes::mod11_weights_rising,
-    &schemes::wm11,
-    &schemes::weights12,
-    &schemes::codabar,
-    &schemes::code39,
+    &entries::mod7,
+    &entries::mod7_first11,
+    &entries::mod9,
+    &entries::luhn,
+    &entries::mod10_weights21,
+    &entries::mod10_weights31,
+    &entries::mod11_weights2to7,
+    &entries::mod11_weights_rising,
+    &entries::wm11,
+    &entries::weights12,
+    &entries::codabar,
+    &entries::code39,
 };
 
 inline constexpr std::size_t scheme_count = std::tuple_size_v<decltype(registry)>;
+
+namespace detail {
 
 // Calls `visit(entry)` with the entry at `index` (its ordinal - 1), which
 // must be below scheme_count.
@@ -242,6 +265,8 @@ constexpr decltype(auto) with_entry(std::size_t index, Visit &&visit)
     (std::make_index_sequence<scheme_count>{});
 }
 
+}  // namespace detail
+
 // Each entry stands at its ordinal, and its export takes what its engine
 // does.
 static_assert(
@@ -251,12 +276,12 @@ static_assert(
         std::apply(
             [&](const auto *...entry) {
                 ((in_order = in_order && entry->ordinal == expected++ &&
-                             entry->takes == std::remove_cvref_t<decltype(entry->data)>::takes),
+                             entry->arguments == arguments_of(std::remove_cvref_t<decltype(*entry)>::Engine::kind)),
                  ...);
             },
             registry);
         return in_order;
     }(),
-    "registry entries out of ordinal order, or an entry's takes differs from its engine's");
+    "registry entries out of ordinal order, or an entry's arguments differ from its engine's kind");
 
 }  // namespace kelvorn

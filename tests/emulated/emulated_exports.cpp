@@ -51,7 +51,7 @@ thread_local std::uint64_t last_instructions = 0;
 std::int32_t call_export(std::size_t index, const char *text, const void *second)
 {
     const test::ExportInfo &e = test::export_list.at(index);
-    const bool writes = e.takes == Takes::output;
+    const bool writes = e.arguments == Arguments::text_and_output;
     Dll32 &dll = this_threads_dll();
     thread_local std::map<std::size_t, std::uint32_t> resolved;
     const auto [known, added] = resolved.try_emplace(index, 0);
@@ -65,13 +65,13 @@ std::int32_t call_export(std::size_t index, const char *text, const void *second
     }
     thread_local ArgumentWindow window(dll);
     window.show({{text, 1, false}, {second, 1, writes}});
-    const CallResult result = e.takes == Takes::text
+    const CallResult result = e.arguments == Arguments::text
                                   ? dll.call(address, {window.address(text)})
                                   : dll.call(address, {window.address(text), window.address(second)});
     last_instructions = result.instructions;
     if (!result.failure.empty()) {
         std::string call = std::string(e.name) + '(' + shown(text);
-        if (e.takes != Takes::text) {
+        if (e.arguments != Arguments::text) {
             call += ", " + (writes ? std::string("buffer") : shown(static_cast<const char *>(second)));
         }
         ADD_FAILURE() << call << ") in the emulated kelvorn.dll: " << result.failure;

@@ -22,8 +22,8 @@ int main(int argc, char **argv)
             "#include \"kelvorn.h\"\n\n"
             "extern \"C\" {\n";
     for (const kelvorn::test::ExportInfo &e : kelvorn::test::export_list) {
-        const char *second = e.takes == kelvorn::Takes::mode     ? ", mode"
-                             : e.takes == kelvorn::Takes::output ? ", out"
+        const char *second = e.arguments == kelvorn::Arguments::text_and_mode     ? ", mode"
+                             : e.arguments == kelvorn::Arguments::text_and_output ? ", out"
                                                                  : "";
         file << e.declaration() << " { return kelvorn::emulated::call_export(" << e.ordinal - 1 << ", text" << second
              << "); }\n";

@@ -296,7 +296,7 @@ TEST(ExtendedLibrary, ListsTheRegistry)
         const auto [described, description] =
             text_of([&](char *out, std::int32_t size) { return kelvorn_scheme_description(info.ordinal, out, size); });
         EXPECT_EQ(description.substr(0, info.description.size() + 1), std::string(info.description) + '\0');
-        EXPECT_EQ(kelvorn_scheme_kind(info.ordinal), static_cast<std::int32_t>(info.takes));
+        EXPECT_EQ(kelvorn_scheme_kind(info.ordinal), static_cast<std::int32_t>(info.kind));
         EXPECT_EQ(number(info.tag), info.ordinal);
     }
 }
@@ -456,7 +456,7 @@ TEST(ExtendedLibrary, AgreesWithTheCoreAndTheModel)
         const Check expected = kelvorn::check(scheme, text, options);
         const Outcome checked = check(ordinal, text, mode, reading);
         if (expected) {
-            EXPECT_EQ(checked.result, scheme.info().takes == Takes::output
+            EXPECT_EQ(checked.result, scheme.info().kind == Kind::characters
                                           ? static_cast<unsigned char>(expected.character)
                                           : expected.value);
         } else {
@@ -482,11 +482,11 @@ TEST(ExtendedLibrary, AgreesWithTheCoreAndTheModel)
 
         // As the export, a text without NUL bytes gives what the export gives.
         if (reading == KELVORN_AS_EXPORT && text.find('\0') == std::string::npos &&
-            (scheme.info().takes == Takes::mode) == (mode != nullptr)) {
+            (scheme.info().kind == Kind::digits_with_mode) == (mode != nullptr)) {
             const model::Outcome exported = model::compute(ordinal, text, mode ? mode : "");
             if (exported.result == -1) {
                 EXPECT_LT(checked.result, 0);
-            } else if (scheme.info().takes == Takes::output) {
+            } else if (scheme.info().kind == Kind::characters) {
                 EXPECT_EQ(completed.buffer, exported.output + '\0');
             } else {
                 EXPECT_EQ(checked.result, exported.result);

@@ -14,14 +14,14 @@
 
 namespace {
 
-const char *takes_name(kelvorn::Takes takes)
+const char *arguments_name(kelvorn::Arguments arguments)
 {
-    switch (takes) {
-    case kelvorn::Takes::text:
+    switch (arguments) {
+    case kelvorn::Arguments::text:
         return "text";
-    case kelvorn::Takes::mode:
+    case kelvorn::Arguments::text_and_mode:
         return "mode";
-    case kelvorn::Takes::output:
+    case kelvorn::Arguments::text_and_output:
         return "output";
     }
     return "?";
@@ -40,7 +40,7 @@ int main()
             }
         }
         const kelvorn::Example &example = scheme.example;
-        std::printf("%d\t%s\t%s\t%zu\t%s;\t%s\t%s\t%s\t%s\t%s\t%c\t%s\n", e.ordinal, e.name, takes_name(e.takes),
+        std::printf("%d\t%s\t%s\t%zu\t%s;\t%s\t%s\t%s\t%s\t%s\t%c\t%s\n", e.ordinal, e.name, arguments_name(e.arguments),
                     e.limit, e.declaration().c_str(), std::string(scheme.tag).c_str(), aliases.c_str(),
                     std::string(scheme.description).c_str(), std::string(example.data).c_str(),
                     std::string(example.mode).c_str(), example.check, std::string(example.code).c_str());

@@ -18,15 +18,15 @@ struct ExportInfo {
     std::string_view tag;
     int ordinal;
     std::size_t limit;
-    Takes takes;
+    Arguments arguments;
 
     // Argument bytes a standard-call export removes: 4 per pointer.
-    constexpr int argument_bytes() const { return takes == Takes::text ? 4 : 8; }
+    constexpr int argument_bytes() const { return arguments == Arguments::text ? 4 : 8; }
 
     // Its declaration as kelvorn.h writes it, without the semicolon.
     std::string declaration() const
     {
-        const char *second = takes == Takes::mode ? ", const char *mode" : takes == Takes::output ? ", char *out" : "";
+        const char *second = arguments == Arguments::text_and_mode ? ", const char *mode" : arguments == Arguments::text_and_output ? ", char *out" : "";
         return std::string("int32_t KELVORN_CALL ") + name + "(const char *text" + second + ")";
     }
 };
@@ -40,7 +40,7 @@ inline constexpr std::size_t longest_name =
 inline constexpr auto export_names = [] {
     std::array<std::array<char, longest_name + 1>, scheme_count> names{};
     for (std::size_t index = 0; index < scheme_count; ++index) {
-        const std::string_view tag = with_entry(index, [](const auto &entry) { return entry.tag; });
+        const std::string_view tag = kelvorn::detail::with_entry(index, [](const auto &entry) { return entry.tag; });
         std::ranges::copy(export_prefix, names[index].begin());
         std::ranges::copy(tag, names[index].begin() + export_prefix.size());
     }
@@ -53,9 +53,9 @@ inline constexpr auto export_names = [] {
 inline constexpr std::array<ExportInfo, scheme_count> export_list = [] {
     std::array<ExportInfo, scheme_count> list{};
     for (std::size_t index = 0; index < scheme_count; ++index) {
-        list[index] = with_entry(index, [index](const auto &entry) {
+        list[index] = kelvorn::detail::with_entry(index, [index](const auto &entry) {
             return ExportInfo{detail::export_names[index].data(), entry.tag, entry.ordinal, entry.export_limit,
-                              entry.takes};
+                              entry.arguments};
         });
     }
     return list;

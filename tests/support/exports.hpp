@@ -52,9 +52,9 @@ inline const std::array<Export, scheme_count> all_exports = [] {
         const ExportInfo &info = export_list[i];
         const AnyFunction function = find_export(info.name);
         exports[i] = {info};
-        if (info.takes == Takes::text) {
+        if (info.arguments == Arguments::text) {
             exports[i].digits = reinterpret_cast<DigitFn>(function);
-        } else if (info.takes == Takes::mode) {
+        } else if (info.arguments == Arguments::text_and_mode) {
             exports[i].moded = reinterpret_cast<ModeFn>(function);
         } else {
             exports[i].writes = reinterpret_cast<WriteFn>(function);

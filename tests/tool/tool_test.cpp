@@ -760,7 +760,7 @@ TEST(Tool, BatchEchoesLongLinesWhole)
     EXPECT_EQ(strict.err, "kelvorn: Loons: standard input, line 1: \"\\x0D\" at position 65536 is not a digit\n");
     EXPECT_EQ(strict.status, refused);
 
-    const Check expected = check(schemes::luhn, long_line, {.reading = Reading::lax});
+    const Check expected = check(entries::luhn, long_line, {.reading = Reading::lax});
     const Finished lax = kelvorn({"--lax", "--complete", "Loons", "-"}, long_line + "\r\n");
     EXPECT_EQ(lax.out, long_line + expected.character + "\n");
     EXPECT_EQ(lax.status, done);

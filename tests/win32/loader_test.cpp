@@ -144,7 +144,7 @@ TEST_F(Loader, EveryExportRemovesItsOwnArguments)
 {
     char out[16];
     for (const ExportInfo &e : export_list) {
-        const char *second = e.takes == kelvorn::Takes::output ? out : "dr";
+        const char *second = e.arguments == kelvorn::Arguments::text_and_output ? out : "dr";
         const std::uintptr_t args[] = {reinterpret_cast<std::uintptr_t>("12"),
                                        reinterpret_cast<std::uintptr_t>(second)};
         EXPECT_EQ(stack_left_behind(reinterpret_cast<const void *>(by_name(e.name)), args, e.argument_bytes() / 4), 0)
