@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "model/model.hpp"
+#include "support/text_generator.hpp"
 #include "support/exports.hpp"
 
 namespace kelvorn {
@@ -133,8 +134,10 @@ Expected expected_check(int ordinal, const std::string &data, const std::string 
 // character is the data's.
 Expected expected_verdict(int ordinal, const std::string &code, const std::string &mode, Reading reading)
 {
+    // A code holds one byte more than its data: the first byte past that
+    // is to blame.
     if (reading == Reading::as_export && code.size() > limit_of(ordinal, reading) + 1) {
-        return {Refusal::too_long, limit_of(ordinal, reading) + 1};
+        return {Refusal::too_long, limit_of(ordinal, reading) + 2};
     }
     if (!mode_fits(ordinal, mode)) {
         return {Refusal::bad_mode};
@@ -150,7 +153,10 @@ Expected expected_verdict(int ordinal, const std::string &code, const std::strin
         ++expected.position;
     }
     const bool readable = model::members(ordinal).find(code[at]) != std::string::npos;
-    const bool refusable = model::is_barcode(ordinal) || reading == Reading::strict;
+    // As the export, a code is valid when the export completes its data to
+    // it: a check character of no value is no refusal, only wrong.
+    const bool refusable =
+        reading != Reading::as_export && (model::is_barcode(ordinal) || reading == Reading::strict);
     if (!readable && refusable && (expected.refusal == Refusal::none || expected.position > at + 1)) {
         return {model::is_barcode(ordinal) ? Refusal::not_in_set : Refusal::not_a_digit, at + 1};
     }
@@ -174,48 +180,6 @@ const std::string &long_data(int ordinal)
     }
     return data;
 }
-
-// Texts that mix what the schemes treat differently, as the hosts may pass
-// them (no NUL).
-class TextGenerator {
-public:
-    explicit TextGenerator(unsigned seed) : random_(seed) {}
-
-    std::string text(std::size_t longest)
-    {
-        static const std::string pools[] = {
-            "0123456789",
-            "0123456789-$:/.+ABCDabcd",
-            "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%",
-        };
-        const std::size_t length = pick(longest + 1);
-        const std::size_t pool = pick(4);
-        std::string text;
-        for (std::size_t i = 0; i < length; ++i) {
-            if (pool == 3 || pick(30) == 0) {
-                text.push_back(static_cast<char>(1 + pick(255)));
-            } else {
-                text.push_back(pools[pool][pick(pools[pool].size())]);
-            }
-        }
-        return text;
-    }
-
-    // Mostly a mode the scheme takes, sometimes one it refuses.
-    std::string mode(int ordinal)
-    {
-        static const char *const wrong[] = {"", "d", "DR", "sr ", "rd", "s", "dr\n"};
-        if (pick(8) == 0) {
-            return wrong[pick(std::size(wrong))];
-        }
-        return takes_mode(ordinal) ? (pick(2) == 0 ? "dr" : "sr") : "";
-    }
-
-    std::size_t pick(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_); }
-
-private:
-    std::mt19937 random_;
-};
 
 // Each scheme a case of its own, named by its tag.
 class EveryScheme : public testing::TestWithParam<int> {
@@ -299,7 +263,7 @@ TEST_P(EveryScheme, ReadsStrictlyLaxlyAndAsTheExport)
     TextGenerator generate(1000 + static_cast<unsigned>(ordinal()));
     for (int round = 0; round < 6000; ++round) {
         const std::string text = generate.text(15);
-        const std::string mode = generate.mode(ordinal());
+        const std::string mode = generate.mode(takes_mode(ordinal()));
         for (const Reading reading : readings) {
             const Options options{mode, reading};
             const std::string context = '"' + text + "\" mode \"" + mode + "\" " + name_of(reading);
@@ -379,7 +343,7 @@ TEST_P(EveryScheme, StreamAnswersAsTheWholeData)
     TextGenerator generate(2000 + static_cast<unsigned>(ordinal()));
     for (int round = 0; round < 3000; ++round) {
         const std::string text = generate.text(round % 4 == 0 ? 300 : 16);
-        const std::string mode = generate.mode(ordinal());
+        const std::string mode = generate.mode(takes_mode(ordinal()));
         for (const Reading reading : readings) {
             const Options options{mode, reading};
             const std::string context = '"' + text + "\" mode \"" + mode + "\" " + name_of(reading);
@@ -467,7 +431,13 @@ const RefusalCase refusal_cases[] = {
     {"WM11", "1234567890123", "", strict, Call::verify, Refusal::too_long, 12, "a code's data too"},
     {"WM11", "12345678901a", "", strict, Call::check, Refusal::not_a_digit, 12, "a stranger past the limit"},
     {"Loons", "1234567890123", "", as_export, Call::check, Refusal::too_long, 13, "the export takes 12"},
-    {"M11W1_0", "12345678901234", "", as_export, Call::verify, Refusal::too_long, 13, "a code with 13 bytes of data"},
+    {"M11W1_0", "12345678901234", "", as_export, Call::verify, Refusal::too_long, 14,
+     "a code with 13 bytes of data: its 14th byte is past the code's limit"},
+    {"M16", "A12345678901B", "", as_export, Call::verify, Refusal::too_long, 13, "a code of 12 holds 11 of data"},
+    {"Loons", "1234567890123", "dr", as_export, Call::check, Refusal::too_long, 13, "its length before its mode"},
+    {"Loons", "12345", "dr", as_export, Call::check, Refusal::bad_mode, 0, "the export takes no mode"},
+    {"M16", "A1x", "dr", as_export, Call::check, Refusal::bad_mode, 0, "its mode before its characters"},
+    {"Loons", "", "dr", as_export, Call::verify, Refusal::bad_mode, 0, "an empty code's mode first"},
     {"9CHK", "1234567890123", "sr", as_export, Call::check, Refusal::too_long, 13, "with its mode"},
     {"M16", "A1234567890B", "", as_export, Call::complete, Refusal::too_long, 12, "the export takes 11"},
     {"M43", "ABCDEFGHIJKL", "", as_export, Call::check, Refusal::too_long, 12, "the export takes 11"},

@@ -9,45 +9,10 @@
 
 #include "model/model.hpp"
 #include "support/exports.hpp"
+#include "support/text_generator.hpp"
 
 namespace kelvorn::test {
 namespace {
-
-// Texts that mix what the schemes treat differently.
-class TextGenerator {
-public:
-    explicit TextGenerator(unsigned seed) : random_(seed) {}
-
-    std::string text()
-    {
-        static const std::string pools[] = {
-            "0123456789",
-            "0123456789-$:/.+ABCDabcd",
-            "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%",
-        };
-        const std::size_t length = pick(15);
-        const std::size_t pool = pick(4);
-        std::string text;
-        for (std::size_t i = 0; i < length; ++i) {
-            if (pool == 3 || pick(20) == 0) {
-                text.push_back(static_cast<char>(1 + pick(255)));  // any byte but NUL
-            } else {
-                text.push_back(pools[pool][pick(pools[pool].size())]);
-            }
-        }
-        return text;
-    }
-
-    std::string mode()
-    {
-        static const char *const modes[] = {"dr", "sr", "dr", "sr", "", "d", "DR", "sr ", "rd", "s"};
-        return modes[pick(std::size(modes))];
-    }
-
-private:
-    std::size_t pick(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_); }
-    std::mt19937 random_;
-};
 
 constexpr char canary = '\xA5';
 constexpr std::size_t margin = 16;
@@ -57,8 +22,8 @@ TEST(Differential, EveryExportAgreesWithTheModel)
     TextGenerator generate(12345);
     for (const Export &e : all_exports) {
         for (int round = 0; round < 20000; ++round) {
-            const std::string text = generate.text();
-            const std::string mode = generate.mode();
+            const std::string text = generate.text(14, 20);
+            const std::string mode = generate.mode(true);
             const model::Outcome expected = model::compute(e.ordinal, text, mode);
             if (e.writes == nullptr) {
                 ASSERT_EQ(e.call(text.c_str(), mode.c_str()), expected.result)

@@ -7,4 +7,5 @@ set(kelvorn_suite_sources
   ${CMAKE_CURRENT_LIST_DIR}/modulus11_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/barcode_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/concurrency_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/differential_test.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/differential_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/as_export_test.cpp)

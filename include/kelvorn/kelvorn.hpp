@@ -445,17 +445,16 @@ constexpr Verdict export_verify(std::size_t index, std::string_view code_data, s
     if (index >= scheme_count) {
         return {.refusal = Refusal::unknown_scheme};
     }
-    if (code.size == 0) {
-        return {.refusal = Refusal::too_short};
-    }
     const SchemeInfo &info = catalogue[index];
-    if (code.size - 1 > info.export_limit) {
-        const std::size_t past = info.export_limit + 2;  // the code's limit is one more than the data's
+    if (code.size > complete_size(info.export_limit)) {
+        const std::size_t past = complete_size(info.export_limit) + 1;
         return {.refusal = Refusal::too_long,
                 .position = past,
                 .byte = static_cast<unsigned char>(code.bytes[past - 1])};
     }
-    const std::size_t at = check_index(info.place, code.size);
+    // The data: the code without its check character. An empty code has
+    // neither, and is refused for that once its mode is seen to be right.
+    const std::size_t at = code.size == 0 ? 0 : check_index(info.place, code.size);
     ExportText data;
     for (std::size_t i = 0; i < code.size; ++i) {
         if (i != at) {
@@ -465,10 +464,12 @@ constexpr Verdict export_verify(std::size_t index, std::string_view code_data, s
     ExportOutput completed;
     const Answer answer = answer_export_at(index, data.bytes.data(), export_mode(mode).data(), completed);
     if (answer.refusal != Refusal::none) {
-        const std::size_t position = answer.position == 0 || answer.position <= at ? answer.position
-                                                                                    : answer.position + 1u;
+        const std::size_t position = answer.position <= at ? answer.position : answer.position + 1U;
         const auto byte = position == 0 ? '\0' : code.bytes[position - 1];
         return {.refusal = answer.refusal, .position = position, .byte = static_cast<unsigned char>(byte)};
+    }
+    if (code.size == 0) {
+        return {.refusal = Refusal::too_short};
     }
     return {.valid = std::string_view(completed.data(), code.size) == std::string_view(code.bytes.data(), code.size)};
 }
