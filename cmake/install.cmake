@@ -39,7 +39,7 @@ endif()
 install(TARGETS kelvorn_cpp EXPORT kelvornTargets)
 install(FILES include/kelvorn/kelvorn.hpp ${PROJECT_BINARY_DIR}/include/kelvorn/version.hpp
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kelvorn)
-install(FILES src/interface/rules.hpp DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kelvorn/interface)
+install(FILES src/interface/rules.hpp src/interface/boundary.hpp DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kelvorn/interface)
 install(DIRECTORY src/schemes/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kelvorn/schemes FILES_MATCHING PATTERN "*.hpp")
 if(WIN32)
   install(FILES ${PROJECT_BINARY_DIR}/src/kelvorn.def ${KELVORN_MSVC_IMPORT_LIBRARY}

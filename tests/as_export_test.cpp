@@ -106,7 +106,12 @@ TEST(AsTheExport, EveryFaceGivesWhatTheExportGives)
 TEST(AsTheExport, TheTextEndsAtItsFirstNul)
 {
     using namespace std::literals;
-    EXPECT_EQ(check(find("M10W31"), "1\0" "2"sv, as_export("")).value, 7);
+    EXPECT_EQ(check(find("M10W31"),
+                    "1\0"
+                    "2"sv,
+                    as_export(""))
+                  .value,
+              7);
     std::array<char, 8> out{};
     const Completion completion = complete(find("M16"), "A1\0B"sv, out, as_export(""));
     ASSERT_TRUE(completion);

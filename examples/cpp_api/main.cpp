@@ -9,7 +9,7 @@
 
 // At compile time: a card number's check digit, and a code refused.
 static_assert(kelvorn::check(kelvorn::entries::luhn, "411111111111111").value == 1);
-static_assert(kelvorn::verify(*kelvorn::find("ean"), "4006381333931").valid);
+static_assert(kelvorn::verify(kelvorn::find("ean"), "4006381333931").valid);
 
 namespace {
 
@@ -25,27 +25,27 @@ void print_refusal(const char *what, kelvorn::Refusal refusal, std::uint64_t pos
 int main()
 {
     const auto luhn = kelvorn::find("luhn");  // by tag, export name, alias or ordinal, in any case
-    std::printf("4111111111111111 is %s\n", kelvorn::verify(*luhn, "4111111111111111") ? "valid" : "invalid");
-    std::printf("4111111111111112 is %s\n", kelvorn::verify(*luhn, "4111111111111112") ? "valid" : "invalid");
+    std::printf("4111111111111111 is %s\n", kelvorn::verify(luhn, "4111111111111111") ? "valid" : "invalid");
+    std::printf("4111111111111112 is %s\n", kelvorn::verify(luhn, "4111111111111112") ? "valid" : "invalid");
 
     // The complete code, written into the caller's buffer: Codabar's check
     // character goes in front of the stop character.
     std::array<char, 16> code{};
-    const kelvorn::Completion done = kelvorn::complete(*kelvorn::find("codabar"), "A1234B", code);
+    const kelvorn::Completion done = kelvorn::complete(kelvorn::find("codabar"), "A1234B", code);
     std::printf("Codabar A1234B -> %.*s\n", static_cast<int>(done.size), code.data());
 
     // Digits are read strictly: the reason and the byte.
-    const kelvorn::Check refused = kelvorn::check(*luhn, "79927398a1");
+    const kelvorn::Check refused = kelvorn::check(luhn, "79927398a1");
     print_refusal("Luhn of 79927398a1", refused.refusal, refused.position);
 
     // As the export reads: its limit of 12, and the same result.
-    const kelvorn::Check as_export = kelvorn::check(*luhn, "7992739871", {.reading = kelvorn::Reading::as_export});
+    const kelvorn::Check as_export = kelvorn::check(luhn, "7992739871", {.reading = kelvorn::Reading::as_export});
     std::printf("check_digit_Loons(\"7992739871\") would return %d\n", as_export.value);
-    const kelvorn::Check too_long = kelvorn::check(*luhn, "7992739871234", {.reading = kelvorn::Reading::as_export});
+    const kelvorn::Check too_long = kelvorn::check(luhn, "7992739871234", {.reading = kelvorn::Reading::as_export});
     print_refusal("check_digit_Loons of 13 digits", too_long.refusal, too_long.position);
 
     // A stream of any length, fed in pieces: a million digits.
-    kelvorn::Stream stream(*kelvorn::find("M11W1_0"));
+    kelvorn::Stream stream(kelvorn::find("M11W1_0"));
     for (int piece = 0; piece < 100'000; ++piece) {
         stream.feed("1234567890");
     }

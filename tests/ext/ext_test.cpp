@@ -444,6 +444,7 @@ TEST(ExtendedLibrary, AgreesWithTheCoreAndTheModel)
         const std::size_t length = pick(4) == 0 ? pick(40) : pick(15);
         const std::string &pool = pools[pick(3)];
         for (std::size_t i = 0; i < length; ++i) {
+            // Any byte now and then, NUL included.
             text.push_back(pick(30) == 0 ? static_cast<char>(pick(256)) : pool[pick(pool.size())]);
         }
         const char *mode = modes[pick(4)];
@@ -480,10 +481,10 @@ TEST(ExtendedLibrary, AgreesWithTheCoreAndTheModel)
             EXPECT_EQ(completed.outcome.result, checked.result);
         }
 
-        // As the export, a text without NUL bytes gives what the export gives.
-        if (reading == KELVORN_AS_EXPORT && text.find('\0') == std::string::npos &&
-            (scheme.info().kind == Kind::digits_with_mode) == (mode != nullptr)) {
-            const model::Outcome exported = model::compute(ordinal, text, mode ? mode : "");
+        // As the export, what the export gives for the text a host would
+        // hand it, which ends at its first NUL.
+        if (reading == KELVORN_AS_EXPORT && (scheme.info().kind == Kind::digits_with_mode) == (mode != nullptr)) {
+            const model::Outcome exported = model::compute(ordinal, text.c_str(), mode ? mode : "");
             if (exported.result == -1) {
                 EXPECT_LT(checked.result, 0);
             } else if (scheme.info().kind == Kind::characters) {

@@ -59,7 +59,7 @@ run() {
 }
 
 for file in include/kelvorn.h include/kelvorn/kelvorn.hpp include/kelvorn/version.hpp \
-            include/kelvorn/interface/rules.hpp include/kelvorn/schemes/registry.hpp \
+            include/kelvorn/interface/rules.hpp include/kelvorn/interface/boundary.hpp include/kelvorn/schemes/registry.hpp \
             include/kelvorn/schemes/engines.hpp lib/pkgconfig/kelvorn.pc lib/cmake/kelvorn/kelvornConfig.cmake \
             lib/cmake/kelvorn/kelvornConfigVersion.cmake $files; do
     [ -f "$tree/$file" ] || fail "missing $file"

@@ -8,7 +8,7 @@
 #define BROKEN 0
 #endif
 
-namespace kelvorn {
+namespace kelvorn::detail {
 
 // Folding a product into its digit sum is defined for weights 1 and 2.
 constexpr auto folding = weights_from_right(std::array{BROKEN == 1 ? 3 : 2, 1}, Fold::digit_sum, complement_to(10));
@@ -28,11 +28,11 @@ constexpr auto terms = second_table(std::array{BROKEN == 5 ? 29 : 28, 1}, std::a
 // of members' values below no_value (15 characters).
 int passes(const char *text)
 {
-    return data::luhn.result(data::luhn.pass < BROKEN == 6 ? 14564 : 14560 > (text)) +
-           data::wm11.result(data::wm11.pass < BROKEN == 7 ? 12 : 11 > (text)) +
-           static_cast<int>(data::code39.pass < BROKEN == 8 ? 16 : 15 > (text).value);
+    return engines::luhn.result(engines::luhn.pass < BROKEN == 6 ? 14564 : 14560 > (text)) +
+           engines::wm11.result(engines::wm11.pass < BROKEN == 7 ? 12 : 11 > (text)) +
+           static_cast<int>(engines::code39.pass < BROKEN == 8 ? 16 : 15 > (text).value);
 }
 
-}  // namespace kelvorn
+}  // namespace kelvorn::detail
 
-int main() { return kelvorn::passes("") == 0 ? 1 : 0; }
+int main() { return kelvorn::detail::passes("") == 0 ? 1 : 0; }

@@ -314,10 +314,10 @@ TEST(Tool, AsExportPredictsTheExportsResult)
          "M16's limit is 11"},
         {{"--as-export", "--complete", "Loons", "4111111111111111"},
          "",
-         "refused\n",
+         "-1\n",
          "kelvorn: Loons: the text has 16 bytes; at most 12 are accepted\n",
          refused,
-         "the other forms print \"refused\""},
+         "the other forms print the export's -1 too"},
         {{"--as-export", "--complete", "Loons", "7992739871"}, "", "79927398713\n", "", done, "the complete code"},
     });
 }
@@ -414,7 +414,7 @@ TEST(Tool, VerifiesCompleteCodes)
         {{"--as-export", "--verify", "M16", "0"}, "", "valid\n", "", done, "the export's output for the empty text"},
         {{"--as-export", "--verify", "Loons", "41111111111111111"},
          "",
-         "refused\n",
+         "-1\n",
          "kelvorn: Loons: the code has 17 bytes; at most 13 are accepted\n",
          refused,
          "--as-export: the limit and the check"},
@@ -699,12 +699,11 @@ TEST(Tool, BatchReportsEachRefusedLineAndGoesOn)
     expect_cases({
         {{"--as-export", "M16", "-"},
          "A1x\nA1234B\nb\x1a\n1\0002\n"s,
-         "A1x\t-1\nA1234B\tA12345B\nb\x1a\t-1\n1\0002\t-1\n"s,
+         "A1x\t-1\nA1234B\tA12345B\nb\x1a\t-1\n1\0002\t+1\n"s,
          "kelvorn: M16: standard input, line 1: \"x\" at position 3 is not a Codabar character\n"
-         "kelvorn: M16: standard input, line 3: \"\\x1A\" at position 2 is not a Codabar character\n"
-         "kelvorn: M16: standard input, line 4: the text holds a NUL byte at position 2\n",
+         "kelvorn: M16: standard input, line 3: \"\\x1A\" at position 2 is not a Codabar character\n",
          refused,
-         "no export can be given a text with a NUL byte"},
+         "a host's text ends at its first NUL: the export writes the check of \"1\""},
         {{"M16", "-"},
          "1\0002\n"s,
          "1\0002\trefused\n"s,
@@ -712,12 +711,8 @@ TEST(Tool, BatchReportsEachRefusedLineAndGoesOn)
          refused,
          "strictly, NUL is a byte like any other"},
         {{"--lax", "Loons", "-"}, "1\0002\n"s, "1\0002\t4\n"s, "", done, "--lax: as 102"},
-        {{"--as-export", "Loons", "-"},
-         "1\0002\n"s,
-         "1\0002\t-1\n"s,
-         "kelvorn: Loons: standard input, line 1: the text holds a NUL byte at position 2\n",
-         refused,
-         "--as-export, a digit scheme"},
+        {{"--as-export", "Loons", "-"}, "1\0002\n"s, "1\0002\t8\n"s, "", done, "--as-export: the export's check of 1"},
+        {{"--as-export", "M10W31", "-"}, "1\0002\n"s, "1\0002\t7\n"s, "", done, "and of M10W31"},
     });
 }
 
