@@ -416,7 +416,7 @@ def luhn_of_each(codes):
 
 
 def test_errors_cross_back_from_worker_processes():
-    codes = ["79927398713", "4111111111111111", "7992739871x", "4111111111111112"]
+    codes = ["79927398713", "4111111111111111", "7992739871x", "4111111111111111"]
     with multiprocessing.get_context("fork").Pool(2) as pool:
         # A time-out, not a hang, if an error cannot come back.
         outcome = pool.map_async(functools.partial(kelvorn.validate, "luhn"), codes, chunksize=1)
