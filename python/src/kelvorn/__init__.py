@@ -143,8 +143,9 @@ _CHARACTERS = tuple(str(value) if value < 10 else chr(value) for value in range(
 _DIGITS_AS_TEXT = bytes(range(256)).translate(bytes.maketrans(bytes(range(10)), b"0123456789"))
 
 # Scheme numbers by the str or bytes names asked for so far; never an int
-# key, so that True (== 1) and 4.0 (== 4) cannot be found in it. Cleared
-# when full, which keeps it small whatever names are asked for.
+# key, so that True (== 1) and 4.0 (== 4) are never found in it but go to
+# _number, which refuses them. Cleared when full, which keeps it small
+# whatever names are asked for.
 _names: dict = {}
 _NAMES_KEPT = 64
 
@@ -220,7 +221,8 @@ def _too_long(data: Text, room: int = 0, index: Optional[int] = None) -> Excepti
     limit."""
     longest = _LONGEST - room
     unit = "characters" if isinstance(data, str) else "bytes"
-    return _error(_TOO_LONG, data, longest + 1, index, f"the text is longer than the library takes, {longest:,} {unit}")
+    message = f"the text is longer than the library takes, {longest:,} {unit}"
+    return _error(_TOO_LONG, data, longest + 1, index, message)
 
 
 def _position(function, number: int, raw: bytes, mode: Optional[bytes], reading: int) -> int:
@@ -254,9 +256,7 @@ def check_digit(scheme: SchemeName, data: Text, mode: Optional[Text] = None, str
     """
     # Kept thin for the common case: one dict look-up, one encode, one call,
     # one tuple index.
-    number = _names.get(scheme) if type(scheme) is str else None
-    if number is None:
-        number = _number(scheme)
+    number = _names.get(scheme) or _number(scheme)
     if type(data) is str and len(data) <= _LONGEST:
         try:
             raw = data.encode()
@@ -264,6 +264,8 @@ def check_digit(scheme: SchemeName, data: Text, mode: Optional[Text] = None, str
             raw = b""
         if len(raw) != len(data):
             raw = _raw(data)
+    elif type(data) is bytes and len(data) <= _LONGEST:
+        raw = data
     else:
         raw = _raw(data)
         if raw is None:

@@ -58,7 +58,11 @@ _ints = ctypes.POINTER(ctypes.c_int32)  # an array, or byref() of one, or None
 def _bound(name, *arguments):
     """The library's function kelvorn_NAME, with its argument types and its
     32-bit result."""
-    function = getattr(library, "kelvorn_" + name)
+    try:
+        function = getattr(library, "kelvorn_" + name)
+    except AttributeError:
+        raise ImportError(f"kelvorn: the kelvorn_ext loaded ({library._name}) has no kelvorn_{name}; "
+                          "an older one?") from None
     function.argtypes = arguments
     function.restype = _int
     return function
