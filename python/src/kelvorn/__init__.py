@@ -32,6 +32,7 @@ their set either way.
 """
 
 import ctypes
+import struct
 import sys
 from array import array
 from itertools import count, islice
@@ -397,9 +398,10 @@ def _items(items: Iterable[Text]) -> Iterator[Text]:
         raise TypeError(f"expected an iterable of str or bytes items, not {type(items).__name__}") from None
 
 
-def _chunks(items: Iterable[Text]) -> Iterator[Tuple[int, list, bytes, array]]:
+def _chunks(items: Iterable[Text]) -> Iterator[Tuple[int, list, bytes, Union[bytes, array]]]:
     """Each run of items, read from the iterable a run at a time: its first
-    index, its items, their bytes laid end to end, and their lengths. An
+    index, its items, their bytes laid end to end, and their lengths as
+    int32_t (packed in one call, which refuses one beyond its range). An
     item longer than the library takes is left out of the bytes, with the
     length -1, for which the library gives KELVORN_MISSING_ARGUMENT."""
     iterator = _items(items)
@@ -410,12 +412,13 @@ def _chunks(items: Iterable[Text]) -> Iterator[Tuple[int, list, bytes, array]]:
             return
         try:
             # The common case, all str of a sensible size, at C speed; the
-            # lengths also refuse anything without one, or too long.
-            lengths = array("i", map(len, chunk))
-            if sum(lengths) > _CHUNK_BYTES:
-                raise OverflowError
+            # lengths also refuse anything without one, or too long. The
+            # join holds no more than the items themselves.
+            lengths = struct.pack(f"={len(chunk)}i", *map(len, chunk))
             joined = "".join(chunk)
-        except (TypeError, OverflowError):
+            if len(joined) > _CHUNK_BYTES:
+                raise OverflowError
+        except (TypeError, OverflowError, struct.error):
             yield from _pieces(start, chunk)
         else:
             try:
@@ -454,11 +457,11 @@ def _many(function, number: int, items: Iterable[Text], mode: Optional[bytes], r
     items, results and lengths, and the low and high byte of each result
     (the low byte is all a result needs once the high one says it is not
     negative)."""
-    for start, chunk, raw, lengths in _chunks(items):
+    for start, chunk, raw, packed in _chunks(items):
         size = len(chunk)
+        lengths = (ctypes.c_int32 * size).from_buffer_copy(packed)
         results = array("i", bytes(4 * size))
-        status = function(number, raw, (ctypes.c_int32 * size).from_buffer(lengths), size, mode, reading,
-                          (ctypes.c_int32 * size).from_buffer(results))
+        status = function(number, raw, lengths, size, mode, reading, (ctypes.c_int32 * size).from_buffer(results))
         if status < 0:
             raise ValueError(_REASONS[status][2])
         as_bytes = memoryview(results).cast("B")
@@ -504,14 +507,18 @@ def check_digit_many(scheme: SchemeName, datas: Iterable[Text], mode: Optional[T
     reading = 0 if strict else 1
     checks: List[Optional[str]] = []
     for start, chunk, results, lengths, low, high in _many(_library.check_many, number, datas, mode, reading):
-        found: List[Optional[str]] = list(low.translate(_DIGITS_AS_TEXT).decode("latin-1"))
+        found = low.translate(_DIGITS_AS_TEXT).decode("latin-1")
+        if b"\xff" not in high:
+            checks.extend(found)
+            continue
+        kept: List[Optional[str]] = list(found)
         for offset in _negatives(high):
             result = results[offset] if lengths[offset] >= 0 else _TOO_LONG
             if errors == "raise" or not _about_the_data(result):
                 raise _refused(_library.check, number, chunk[offset], result, lengths[offset], mode, reading,
                                start + offset)
-            found[offset] = None
-        checks.extend(found)
+            kept[offset] = None
+        checks.extend(kept)
     return checks
 
 
