@@ -290,8 +290,8 @@ def complete(scheme: SchemeName, data: Text, mode: Optional[Text] = None, strict
     'A12345B'
     >>> complete("7CHK", b"12345", mode="sr")
     b'123453'
-    >>> complete("luhn", "12\\u06634", strict=False)
-    '12\\u066347'
+    >>> complete("luhn", "12\\udc804", strict=False)  # a byte 0x80 of a file name, by surrogateescape
+    '12\\udc8047'
     """
     number = _number(scheme)
     raw = _raw(data)
