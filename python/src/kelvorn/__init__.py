@@ -407,7 +407,8 @@ def _chunks(items: Iterable[Text]) -> Iterator[Tuple[int, list, bytes, Union[byt
     iterator = _items(items)
     start = 0
     while True:
-        chunk = list(islice(iterator, _CHUNK))
+        # A list or tuple sliced (a copy of pointers), anything else read.
+        chunk = items[start:start + _CHUNK] if type(items) in (list, tuple) else list(islice(iterator, _CHUNK))
         if not chunk:
             return
         try:
