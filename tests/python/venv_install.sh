@@ -46,6 +46,17 @@ assert ".symtab" not in sections and ".debug_" not in sections, sections
 print("wheel:", wheels[0])
 PY
 
+# Built again without a library, over the build folder the first build left
+# with one in it: a pure wheel, and no library in it.
+env -u KELVORN_EXT_LIBRARY /usr/bin/python3 -m pip wheel --quiet --no-deps --no-build-isolation --no-index \
+    --disable-pip-version-check --wheel-dir "$scratch/pure" "$scratch/package" 2>/dev/null
+/usr/bin/python3 - "$scratch"/pure/*.whl <<'PY'
+import sys, zipfile
+assert sys.argv[1].endswith("-py3-none-any.whl"), sys.argv[1]
+names = zipfile.ZipFile(sys.argv[1]).namelist()
+assert not [name for name in names if ".so" in name or name.endswith("stale.py")], names
+PY
+
 # The README's command, as printed, from the checkout's root (here, the
 # scratch folder, whose build/python holds the wheel), with the first
 # python3 on PATH and pip kept off the network.
