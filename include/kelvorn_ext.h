@@ -44,7 +44,7 @@ extern "C" {
 
 /* Reasons: each negative result names one. */
 enum {
-    KELVORN_MISSING_ARGUMENT = -1, /* a NULL pointer, or a negative length, size or count */
+    KELVORN_MISSING_ARGUMENT = -1, /* a NULL pointer, a negative length, size or count, or a number naming nothing */
     KELVORN_TOO_LONG = -2,         /* longer than the scheme, or the export, accepts */
     KELVORN_BAD_MODE = -3,         /* a mode other than "dr" or "sr", or one given to a scheme that takes none */
     KELVORN_NOT_A_DIGIT = -4,      /* a byte other than 0 to 9 in a digit scheme, read strictly */
@@ -78,6 +78,13 @@ int32_t KELVORN_EXT_CALL kelvorn_version(char *out, int32_t out_size);
  * negative one. */
 int32_t KELVORN_EXT_CALL kelvorn_reason(int32_t result, char *out, int32_t out_size);
 
+/* The name of a reason as code spells it, its constant's without KELVORN_
+ * in lower case ("too_long"): a text, as above. A number that names no
+ * reason (0 or more, or below KELVORN_BAD_READING) gives
+ * KELVORN_MISSING_ARGUMENT, so a host can list the reasons by counting down
+ * from -1. */
+int32_t KELVORN_EXT_CALL kelvorn_reason_name(int32_t result, char *out, int32_t out_size);
+
 /* The scheme number of a name: a tag ("Loons"), an export name
  * ("check_digit_Loons"), an alias ("luhn"), all in any case, or an ordinal
  * in decimal ("4"). KELVORN_UNKNOWN_SCHEME when none has it. */
@@ -88,6 +95,10 @@ int32_t KELVORN_EXT_CALL kelvorn_scheme_count(void);
 int32_t KELVORN_EXT_CALL kelvorn_scheme_tag(int32_t scheme, char *out, int32_t out_size);
 int32_t KELVORN_EXT_CALL kelvorn_scheme_description(int32_t scheme, char *out, int32_t out_size);
 int32_t KELVORN_EXT_CALL kelvorn_scheme_kind(int32_t scheme);
+
+/* The name of a kind ("digits", "digits with mode", "characters"): a text,
+ * as above; KELVORN_MISSING_ARGUMENT for a number that names no kind. */
+int32_t KELVORN_EXT_CALL kelvorn_kind_name(int32_t kind, char *out, int32_t out_size);
 
 /* The check of `length` bytes of data: the check digit 0 to 9 for the digit
  * schemes; for the barcode schemes (Codabar, Code 39) the check character's

@@ -1,14 +1,18 @@
 """Bundles kelvorn_ext into the package when one is at hand, which makes the
 wheel one for this platform; without one the package uses the system's.
 
-The library bundled is the one that KELVORN_EXT_LIBRARY names, else the one
-that scripts/build.sh built in this checkout (build/native/lib).
+The library bundled is the one that KELVORN_EXT_LIBRARY names (scripts/build.sh
+names the one it has just built), else the one built in this checkout
+(build/native/lib); stripped, as the packages hold it. Whatever an earlier
+build left in the build folder is removed first, so that no stale library or
+module reaches the wheel.
 """
 import os
 import shutil
+import subprocess
 import sys
 
-from setuptools import setup
+from setuptools import Distribution, setup
 from setuptools.command.build_py import build_py
 
 here = os.path.dirname(os.path.abspath(__file__))
@@ -25,15 +29,27 @@ def library_to_bundle():
 
 class BuildPy(build_py):
     def run(self):
+        shutil.rmtree(os.path.join(self.build_lib, "kelvorn"), ignore_errors=True)
         super().run()
         library = library_to_bundle()
         if library:
             target = os.path.join(self.build_lib, "kelvorn", bundled_name)
             shutil.copyfile(library, target)
             shutil.copymode(library, target)
+            if sys.platform != "win32":
+                # The symbols and debug information stay with the build.
+                subprocess.run([os.environ.get("STRIP", "strip"), target], check=True)
         else:
             print("kelvorn: no kelvorn_ext library to bundle; the installed package uses the system's",
                   file=sys.stderr)
+
+
+class PlatformDistribution(Distribution):
+    """With the library, a package for this platform: installed where
+    platform code goes, its wheel tagged for the platform."""
+
+    def has_ext_modules(self):
+        return library_to_bundle() is not None
 
 
 commands = {"build_py": BuildPy}
@@ -41,12 +57,8 @@ try:
     from wheel.bdist_wheel import bdist_wheel
 
     class PlatformWheel(bdist_wheel):
-        """A wheel for this platform when it holds the library (any Python 3,
-        since the library is loaded through ctypes, not as an extension)."""
-
-        def finalize_options(self):
-            super().finalize_options()
-            self.root_is_pure = library_to_bundle() is None
+        """Any Python 3 on this platform: the library is loaded through
+        ctypes, not as an extension of one Python."""
 
         def get_tag(self):
             python, abi, platform = super().get_tag()
@@ -56,4 +68,4 @@ try:
 except ImportError:
     pass
 
-setup(cmdclass=commands)
+setup(cmdclass=commands, distclass=PlatformDistribution)

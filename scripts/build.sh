@@ -10,10 +10,10 @@ for preset in native win32 win64; do
     cpack --config "build/$preset/CPackConfig.cmake" -B "build/$preset/package" >/dev/null
 done
 
-# The Python package as a Linux wheel, with libkelvorn_ext.so bundled;
-# Debian's setuptools and wheel build it without a network.
+# The Python package as a Linux wheel, with the libkelvorn_ext.so just built
+# bundled; Debian's setuptools and wheel build it without a network.
 rm -rf build/python
-/usr/bin/python3 -m pip wheel --quiet --no-deps --no-build-isolation --no-index --disable-pip-version-check \
+KELVORN_EXT_LIBRARY=$(pwd)/build/native/lib/libkelvorn_ext.so.1 /usr/bin/python3 -m pip wheel --quiet --no-deps --no-build-isolation --no-index --disable-pip-version-check \
     --wheel-dir build/python ./python
 
 echo
@@ -27,7 +27,7 @@ echo "Linux debug files:    $(ls "$packages"/kelvorn-*-debug.tar.gz) (for the pa
 echo "Windows packages:     $(ls "$(pwd)"/build/win*/package/kelvorn-*.zip | tr '\n' ' ')"
 echo "Extended library:     $(pwd)/build/native/lib/libkelvorn_ext.so, kelvorn_ext.dll in build/win32/bin/ and build/win64/bin/"
 echo "Python wheel:         $(ls "$(pwd)"/build/python/kelvorn-*.whl)"
-echo "                      or: python3 -m venv --system-site-packages v && v/bin/pip install --no-build-isolation ./python"
+echo "                      install: python3 -m venv kelvorn-env && kelvorn-env/bin/pip install build/python/kelvorn-*.whl"
 echo
 echo "The command-line tool:"
 tool=build/native/bin/kelvorn

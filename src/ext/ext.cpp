@@ -130,6 +130,50 @@ constexpr std::int32_t give(std::string_view text, char *out, std::int32_t out_s
     return static_cast<std::int32_t>(text.size());
 }
 
+// The names hosts use for the reasons and kinds, so that none keeps its own
+// copy; a switch without a default, so a new one cannot go unnamed.
+constexpr std::string_view name_of(Refusal refusal)
+{
+    switch (refusal) {
+    case Refusal::none:
+        return {};
+    case Refusal::missing_argument:
+        return "missing_argument";
+    case Refusal::too_long:
+        return "too_long";
+    case Refusal::bad_mode:
+        return "bad_mode";
+    case Refusal::not_a_digit:
+        return "not_a_digit";
+    case Refusal::not_in_set:
+        return "not_in_set";
+    case Refusal::empty:
+        return "empty";
+    case Refusal::too_short:
+        return "too_short";
+    case Refusal::no_room:
+        return "no_room";
+    case Refusal::unknown_scheme:
+        return "unknown_scheme";
+    case Refusal::bad_reading:
+        return "bad_reading";
+    }
+    return {};
+}
+
+constexpr std::string_view name_of(Takes kind)
+{
+    switch (kind) {
+    case Takes::text:
+        return "digits";
+    case Takes::mode:
+        return "digits with mode";
+    case Takes::output:
+        return "characters";
+    }
+    return {};
+}
+
 // One result for each of `count` texts laid end to end.
 template <typename Each>
 constexpr std::int32_t many(std::int32_t scheme, const char *texts, const std::int32_t *lengths, std::int32_t count,
@@ -175,6 +219,14 @@ int32_t KELVORN_EXT_CALL kelvorn_reason(int32_t result, char *out, int32_t out_s
     return give(describe(static_cast<Refusal>(-result)), out, out_size);
 }
 
+int32_t KELVORN_EXT_CALL kelvorn_reason_name(int32_t result, char *out, int32_t out_size)
+{
+    if (result >= 0 || result < reason<last_refusal>) {
+        return negated(Refusal::missing_argument);
+    }
+    return give(name_of(static_cast<Refusal>(-result)), out, out_size);
+}
+
 int32_t KELVORN_EXT_CALL kelvorn_find(const char *name, int32_t length)
 {
     if (name == nullptr || length < 0) {
@@ -202,6 +254,14 @@ int32_t KELVORN_EXT_CALL kelvorn_scheme_kind(int32_t scheme)
 {
     const Scheme found = Scheme::from_ordinal(scheme);
     return found ? static_cast<std::int32_t>(found.info().kind) : negated(Refusal::unknown_scheme);
+}
+
+int32_t KELVORN_EXT_CALL kelvorn_kind_name(int32_t kind, char *out, int32_t out_size)
+{
+    if (kind < KELVORN_DIGITS || kind > KELVORN_CHARACTERS) {
+        return negated(Refusal::missing_argument);
+    }
+    return give(name_of(static_cast<Takes>(kind)), out, out_size);
 }
 
 int32_t KELVORN_EXT_CALL kelvorn_check(int32_t scheme, const char *data, int32_t length, const char *mode,

@@ -111,6 +111,11 @@ int32_t kelvorn_reason(int32_t result, char *out, int32_t out_size)
     return run("kelvorn_reason", {integer(result), buffer(out, out_size), integer(out_size)});
 }
 
+int32_t kelvorn_reason_name(int32_t result, char *out, int32_t out_size)
+{
+    return run("kelvorn_reason_name", {integer(result), buffer(out, out_size), integer(out_size)});
+}
+
 int32_t kelvorn_find(const char *name, int32_t length)
 {
     return run("kelvorn_find", {bytes(name, length), integer(length)});
@@ -129,6 +134,11 @@ int32_t kelvorn_scheme_description(int32_t scheme, char *out, int32_t out_size)
 }
 
 int32_t kelvorn_scheme_kind(int32_t scheme) { return run("kelvorn_scheme_kind", {integer(scheme)}); }
+
+int32_t kelvorn_kind_name(int32_t kind, char *out, int32_t out_size)
+{
+    return run("kelvorn_kind_name", {integer(kind), buffer(out, out_size), integer(out_size)});
+}
 
 int32_t kelvorn_check(int32_t scheme, const char *data, int32_t length, const char *mode, int32_t reading, int32_t *at)
 {

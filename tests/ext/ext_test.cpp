@@ -308,12 +308,14 @@ TEST(ExtendedLibrary, TextsIntoBuffersOfTheirSize)
     const auto version = [](char *out, std::int32_t size) { return kelvorn_version(out, size); };
     const auto reason = [](char *out, std::int32_t size) { return kelvorn_reason(KELVORN_NO_ROOM, out, size); };
     const auto tag = [](char *out, std::int32_t size) { return kelvorn_scheme_tag(2, out, size); };
+    const auto name = [](char *out, std::int32_t size) { return kelvorn_reason_name(KELVORN_NOT_IN_SET, out, size); };
+    const auto kind = [](char *out, std::int32_t size) { return kelvorn_kind_name(KELVORN_DIGITS, out, size); };
     const std::string version_text = KELVORN_VERSION;
     const std::string room(describe(Refusal::no_room));
     const struct {
         std::function<std::int32_t(char *, std::int32_t)> give;
         std::string text;
-    } rows[] = {{version, version_text}, {reason, room}, {tag, "7CHKtavex"}};
+    } rows[] = {{version, version_text}, {reason, room}, {tag, "7CHKtavex"}, {name, "not_in_set"}, {kind, "digits"}};
     for (const auto &row : rows) {
         SCOPED_TRACE(row.text);
         const std::size_t exact = row.text.size() + 1;
@@ -339,6 +341,49 @@ TEST(ExtendedLibrary, ReasonsReadAsTheCoreSaysThem)
         return kelvorn_reason(static_cast<std::int32_t>(-static_cast<int>(last_refusal) - 1), out, size);
     });
     EXPECT_EQ(beyond.second.substr(0, static_cast<std::size_t>(beyond.first)), "no reason has that number");
+}
+
+// Hosts take these names from the library rather than keep a copy, so each
+// is held here against the header's constant it stands for.
+TEST(ExtendedLibrary, NamesEveryReasonAndKind)
+{
+    const struct {
+        std::int32_t number;
+        std::string_view name;
+    } reasons[] = {{KELVORN_MISSING_ARGUMENT, "missing_argument"},
+                   {KELVORN_TOO_LONG, "too_long"},
+                   {KELVORN_BAD_MODE, "bad_mode"},
+                   {KELVORN_NOT_A_DIGIT, "not_a_digit"},
+                   {KELVORN_NOT_IN_SET, "not_in_set"},
+                   {KELVORN_EMPTY, "empty"},
+                   {KELVORN_TOO_SHORT, "too_short"},
+                   {KELVORN_NO_ROOM, "no_room"},
+                   {KELVORN_UNKNOWN_SCHEME, "unknown_scheme"},
+                   {KELVORN_BAD_READING, "bad_reading"}},
+      kinds[] = {{KELVORN_DIGITS, "digits"},
+                 {KELVORN_DIGITS_WITH_MODE, "digits with mode"},
+                 {KELVORN_CHARACTERS, "characters"}};
+    static_assert(std::size(reasons) == static_cast<std::size_t>(last_refusal), "a reason without its row");
+    const auto named = [](auto give) {
+        const auto [length, text] = text_of(give);
+        return length < 0 ? std::string() : text.substr(0, static_cast<std::size_t>(length));
+    };
+    for (const auto &row : reasons) {
+        EXPECT_EQ(named([&](char *out, std::int32_t size) { return kelvorn_reason_name(row.number, out, size); }),
+                  row.name);
+    }
+    for (const auto &row : kinds) {
+        EXPECT_EQ(named([&](char *out, std::int32_t size) { return kelvorn_kind_name(row.number, out, size); }),
+                  row.name);
+    }
+    std::array<char, 32> out{};
+    for (const std::int32_t nothing : {0, 1, KELVORN_BAD_READING - 1, INT32_MIN}) {
+        EXPECT_EQ(kelvorn_reason_name(nothing, out.data(), 32), KELVORN_MISSING_ARGUMENT) << nothing;
+    }
+    for (const std::int32_t nothing : {-1, 3, INT32_MAX}) {
+        EXPECT_EQ(kelvorn_kind_name(nothing, out.data(), 32), KELVORN_MISSING_ARGUMENT) << nothing;
+    }
+    EXPECT_EQ(kelvorn_reason_name(KELVORN_EMPTY, nullptr, 32), KELVORN_MISSING_ARGUMENT);
 }
 
 TEST(ExtendedLibrary, CompletesIntoABufferOfExactlyItsSize)

@@ -1,21 +1,77 @@
 #!/bin/sh
-# The Python package as a user installs it: a fresh virtual environment with
-# the system's packages, pip without a network or build isolation, the
-# library bundled from this build; then the package's tests and doctests run
-# from that environment, which finds the library it bundled.
+# The Python package as a user gets it: the wheel built as scripts/build.sh
+# builds it, from a copy of the package with a stale build folder in it; the
+# wheel holds this build's library, stripped, and says MIT. The README's
+# install command, run as printed with the first python3 on PATH, installs
+# it into a bare virtual environment (no wheel, no setuptools needed). Then
+# the package's tests and doctests run against the installed wheel.
 #
 # usage: venv_install.sh SOURCE_DIR LIBRARY SCRATCH
 set -eu
 source_dir=$1 library=$2 scratch=$3
 rm -rf "$scratch"
-mkdir -p "$scratch"
-# A copy of the package, so that the build leaves nothing in the source tree.
+mkdir -p "$scratch/build/python"
+# A copy of the package, so that the build leaves nothing in the source tree;
+# with what an earlier build would have left, which must not reach the wheel.
 cp -r "$source_dir/python" "$scratch/package"
 rm -rf "$scratch/package/build" "$scratch/package/src/kelvorn.egg-info"
+mkdir -p "$scratch/package/build/lib/kelvorn"
+echo "stale" >"$scratch/package/build/lib/kelvorn/libkelvorn_ext.so.1"
+echo "raise ImportError('stale')" >"$scratch/package/build/lib/kelvorn/stale.py"
+
+KELVORN_EXT_LIBRARY=$library /usr/bin/python3 -m pip wheel --quiet --no-deps --no-build-isolation --no-index \
+    --disable-pip-version-check --wheel-dir "$scratch/build/python" "$scratch/package"
+cp "$library" "$scratch/stripped.so"
+strip "$scratch/stripped.so"
+
+/usr/bin/python3 - "$scratch/build/python" "$scratch/stripped.so" <<'PY'
+import glob, subprocess, sys, zipfile
+folder, stripped = sys.argv[1:]
+wheels = glob.glob(f"{folder}/*.whl")
+assert len(wheels) == 1, wheels
+with zipfile.ZipFile(wheels[0]) as wheel:
+    names = wheel.namelist()
+    package = sorted(name for name in names if name.startswith("kelvorn/"))
+    assert package == ["kelvorn/__init__.py", "kelvorn/_library.py", "kelvorn/libkelvorn_ext.so.1",
+                       "kelvorn/py.typed"], package
+    assert wheel.read("kelvorn/libkelvorn_ext.so.1") == open(stripped, "rb").read(), "not this build's, stripped"
+    info = next(name for name in names if name.endswith(".dist-info/WHEEL"))
+    tags = [line for line in wheel.read(info).decode().splitlines() if line.startswith("Tag:")]
+    assert len(tags) == 1 and tags[0].startswith("Tag: py3-none-") and not tags[0].endswith("-any"), tags
+    metadata = wheel.read(info.replace("WHEEL", "METADATA")).decode()
+    assert "License: MIT" in metadata.splitlines(), metadata
+sections = subprocess.run(["readelf", "--sections", "--wide", stripped], capture_output=True, text=True,
+                          check=True).stdout
+assert ".symtab" not in sections and ".debug_" not in sections, sections
+print("wheel:", wheels[0])
+PY
+
+# Built again without a library, over the build folder the first build left
+# with one in it: a pure wheel, and no library in it.
+env -u KELVORN_EXT_LIBRARY /usr/bin/python3 -m pip wheel --quiet --no-deps --no-build-isolation --no-index \
+    --disable-pip-version-check --wheel-dir "$scratch/pure" "$scratch/package" 2>/dev/null
+/usr/bin/python3 - "$scratch"/pure/*.whl <<'PY'
+import sys, zipfile
+assert sys.argv[1].endswith("-py3-none-any.whl"), sys.argv[1]
+names = zipfile.ZipFile(sys.argv[1]).namelist()
+assert not [name for name in names if ".so" in name or name.endswith("stale.py")], names
+PY
+
+# The README's command, as printed, from the checkout's root (here, the
+# scratch folder, whose build/python holds the wheel), with the first
+# python3 on PATH and pip kept off the network.
+install=$(sed -n '/^## The Python package/,/^## /p' "$source_dir/README.md" | grep '^    python3 -m venv' | sed 's/^    //')
+test -n "$install" || { echo "no install command in the README's Python section" >&2; exit 1; }
+echo "README: $install"
+(cd "$scratch" && PIP_NO_INDEX=1 PIP_DISABLE_PIP_VERSION_CHECK=1 PIP_ROOT_USER_ACTION=ignore sh -c "$install")
+environment=$(echo "$install" | sed -n 's/^python3 -m venv \([^ ]*\) .*/\1/p')
+"$scratch/$environment/bin/pip" show kelvorn | grep -x "License: MIT"
+"$scratch/$environment/bin/python" -c "import kelvorn; print(kelvorn.check_digit('luhn', '7992739871'))" | grep -x 3
+
+# The tests, against the wheel installed where pytest is at hand.
 /usr/bin/python3 -m venv --system-site-packages "$scratch/venv"
-KELVORN_EXT_LIBRARY=$library "$scratch/venv/bin/pip" install --quiet --no-build-isolation --no-index \
-    --disable-pip-version-check --root-user-action=ignore "$scratch/package"
-unset KELVORN_EXT_LIBRARY
+"$scratch/venv/bin/pip" install --quiet --no-index --disable-pip-version-check --root-user-action=ignore \
+    "$scratch"/build/python/kelvorn-*.whl
 cd "$scratch"
 "$scratch/venv/bin/python" - <<'PY'
 import os

@@ -16,12 +16,14 @@ names follow python-stdnum's modules::
     '3'
 
 A scheme is named by its tag (``"Loons"``), its export's name
-(``"check_digit_Loons"``), an alias (``"luhn"``), all in any case, or its
-ordinal (``4``). Data and codes may be ``str`` or ``bytes``: a ``str`` is
-read a character a byte, U+0000 to U+00FF as that byte (Latin-1) and any
-character beyond as a byte that is neither a digit nor in any character set,
-so positions count characters either way. Data may be as long as the scheme
-allows (WM11 has weights for 11 digits; the others have no limit).
+(``"check_digit_Loons"``), an alias (``"luhn"``), all in any case, as
+``str`` or ``bytes``, or by its ordinal (``4``, an ``int`` but not a
+``bool``). Data and codes are ``str`` or ``bytes``: a ``str`` is read a
+character a byte, U+0000 to U+00FF as that byte (Latin-1); any other
+character (a lone surrogate too) is neither a digit nor in any character
+set, and is refused as such at its own position. Data may be as long as the
+scheme allows (WM11 has weights for 11 digits; the others have none) and
+the library takes (2,147,483,647 bytes; beyond, ``InvalidLength``).
 
 Digits are read strictly: a byte other than 0 to 9, and empty data, are
 refused. With ``strict=False`` such a byte counts as 0, as in kelvorn.dll's
@@ -33,13 +35,15 @@ import ctypes
 import struct
 import sys
 from array import array
-from typing import Iterable, List, NamedTuple, Optional, Union
+from itertools import count, islice
+from typing import Callable, Iterable, Iterator, List, NamedTuple, Optional, Tuple, Union
 
 from . import _library
 
 __all__ = [
-    "Scheme", "ValidationError", "InvalidLength", "InvalidFormat", "InvalidChecksum", "check_digit", "complete",
-    "is_valid", "validate", "check_digit_many", "is_valid_many", "schemes", "library_version",
+    "Scheme", "Verdict", "ValidationError", "InvalidLength", "InvalidFormat", "InvalidChecksum", "check_digit",
+    "complete", "is_valid", "validate", "check_digit_many", "is_valid_many", "validate_many", "schemes",
+    "library_version",
 ]
 __version__ = "1.1.2.0"
 
@@ -54,7 +58,9 @@ class ValidationError(ValueError):
     ``"not_in_set"``, ``"empty"``, ``"too_short"``, or
     ``"invalid_checksum"``); ``position`` is the refused character's place,
     counted from 1, or ``None`` when no one character is to blame. In the
-    batch forms, ``index`` is the item's index in the list.
+    batch forms, ``index`` is the item's index among the items. It pickles
+    and copies with all three, so it crosses into and out of other
+    processes (``multiprocessing``, ``concurrent.futures``).
     """
 
     def __init__(self, message: str, reason: str, position: Optional[int] = None) -> None:
@@ -63,9 +69,14 @@ class ValidationError(ValueError):
         self.position = position
         self.index: Optional[int] = None
 
+    def __reduce__(self):
+        # The default would call the class with args alone, the message.
+        return type(self), (self.args[0], self.reason, self.position), self.__dict__
+
 
 class InvalidLength(ValidationError):
-    """Too long for the scheme, empty, or too short to hold a check character."""
+    """Too long for the scheme or the library, empty, or too short to hold a
+    check character."""
 
 
 class InvalidFormat(ValidationError):
@@ -85,86 +96,142 @@ class Scheme(NamedTuple):
     description: str
 
 
-# The library's reasons, by their negative result.
-_BAD_MODE = -3
-_UNKNOWN_SCHEME = -9
-_REASONS = {
-    -1: ("missing_argument", ValueError),
-    -2: ("too_long", InvalidLength),
-    -3: ("bad_mode", ValueError),
-    -4: ("not_a_digit", InvalidFormat),
-    -5: ("not_in_set", InvalidFormat),
-    -6: ("empty", InvalidLength),
-    -7: ("too_short", InvalidLength),
-    -8: ("no_room", ValueError),
-    -9: ("unknown_scheme", ValueError),
-    -10: ("bad_reading", ValueError),
-}
-_KINDS = ("digits", "digits with mode", "characters")
+class Verdict(NamedTuple):
+    """One code's verdict in ``validate_many``: whether it is valid, else
+    the reason and position that ``validate`` would raise with. True or
+    false as ``valid`` is."""
+
+    valid: bool
+    reason: Optional[str] = None
+    position: Optional[int] = None
+
+    def __bool__(self) -> bool:
+        return self.valid
+
+
+def _listed(give, numbers: Iterable[int]) -> Iterator[Tuple[int, str]]:
+    """The names a library function gives for the numbers, up to the first
+    it names none for."""
+    for number in numbers:
+        name = _library.text(give, number)
+        if name is None:
+            return
+        yield number, name
+
+
+# The library's reasons, by their negative result: each one's name and
+# sentence, and the exception it raises. A reason about the data is a
+# ValidationError; one about the call (a mode, a scheme) a plain ValueError.
+_ABOUT_THE_DATA = {"too_long": InvalidLength, "empty": InvalidLength, "too_short": InvalidLength,
+                   "not_a_digit": InvalidFormat, "not_in_set": InvalidFormat}
+_REASONS = {number: (name, _ABOUT_THE_DATA.get(name, ValueError), _library.text(_library.reason, number))
+            for number, name in _listed(_library.reason_name, count(-1, -1))}
+_NUMBERS = {name: number for number, (name, _, _) in _REASONS.items()}
+if not _ABOUT_THE_DATA.keys() <= _NUMBERS.keys():
+    raise ImportError(f"kelvorn: the library names no reason {sorted(_ABOUT_THE_DATA.keys() - _NUMBERS.keys())}")
+_KINDS = dict(_listed(_library.kind_name, count(0)))
+_TOO_LONG = _NUMBERS["too_long"]
+_BAD_MODE = _NUMBERS["bad_mode"]
+_SCHEMES = _library.scheme_count()
+
+# The longest text the library takes: its lengths are int32_t. A complete
+# code needs two bytes more room, for the check and the NUL.
+_LONGEST = _library.INT32_MAX
 
 # A check's result as text: a digit's value 0 to 9 becomes its digit; a
 # check character's byte value is already the character.
 _CHARACTERS = tuple(str(value) if value < 10 else chr(value) for value in range(256))
 _DIGITS_AS_TEXT = bytes(range(256)).translate(bytes.maketrans(bytes(range(10)), b"0123456789"))
 
-# Scheme numbers by the names and ordinals asked for so far.
-_numbers = {ordinal: ordinal for ordinal in range(1, _library.scheme_count() + 1)}
-
-# Items per crossing into the library in the batch forms.
-_CHUNK = 65536
-_LOW_BYTE = 0 if sys.byteorder == "little" else 3
-assert array("i").itemsize == 4
+# Scheme numbers by the str or bytes names asked for so far; never an int
+# key, so that True (== 1) and 4.0 (== 4) are never found in it but go to
+# _number, which refuses them. Cleared when full, which keeps it small
+# whatever names are asked for.
+_names: dict = {}
+_NAMES_KEPT = 64
 
 
 def _number(scheme: SchemeName) -> int:
-    """The scheme number of a name or ordinal, found once and then kept."""
-    number = _numbers.get(scheme)
-    if number is not None:
-        return number
-    if isinstance(scheme, str):
-        name = scheme.encode("latin-1", "replace")
-    elif isinstance(scheme, bytes):
-        name = scheme
-    else:
-        raise ValueError(f"no scheme has the number {scheme!r}") if isinstance(scheme, int) else TypeError(
-            f"a scheme is named by str, bytes or int, not {type(scheme).__name__}")
-    number = _library.find(name, len(name))
+    """The scheme number of a name or ordinal."""
+    if isinstance(scheme, bool) or not isinstance(scheme, (str, bytes, int)):
+        raise TypeError(f"a scheme is named by str, bytes or int, not {type(scheme).__name__}")
+    if isinstance(scheme, int):
+        if 1 <= scheme <= _SCHEMES:
+            return int(scheme)
+        raise ValueError(f"no scheme has the number {scheme!r}")
+    try:
+        name = scheme.encode("latin-1") if isinstance(scheme, str) else bytes(scheme)
+    except UnicodeEncodeError:
+        name = b""  # no name holds such a character
+    number = _library.find(name, len(name)) if 0 < len(name) <= _LONGEST else -1
     if number < 0:
         raise ValueError(f"no scheme has the name {scheme!r}")
-    _numbers[scheme] = number
+    if len(_names) >= _NAMES_KEPT:
+        _names.clear()
+    _names[scheme] = number
     return number
 
 
-def _bytes(data: Text) -> bytes:
-    """A str as one byte a character; bytes as they are; nothing else."""
+def _raw(data: Text) -> Optional[bytes]:
+    """A str as one byte a character, bytes as they are; None for a text
+    longer than the library takes."""
     if isinstance(data, str):
-        raw = data.encode()
+        if len(data) > _LONGEST:  # before encoding: no copy of a text that is refused anyway
+            return None
+        try:
+            raw = data.encode()
+        except UnicodeEncodeError:  # a lone surrogate
+            raw = b""
+        # "?" stands for a character beyond U+00FF: no digit, in no set.
         return raw if len(raw) == len(data) else data.encode("latin-1", "replace")
     if isinstance(data, bytes):
-        return bytes(data)
+        return None if len(data) > _LONGEST else bytes(data)
     raise TypeError(f"expected str or bytes, not {type(data).__name__}")
 
 
-def _mode(mode: Text) -> bytes:
-    raw = _bytes(mode)
-    if b"\0" in raw:
-        raise ValueError(f"the mode {mode!r} holds a NUL")
+def _mode(mode: Optional[Text]) -> Optional[bytes]:
+    if mode is None:
+        return None
+    raw = _raw(mode)
+    if raw is None or b"\0" in raw:
+        raise ValueError(f"the mode {mode!r} is none the library takes")
     return raw
 
 
-def _refusal(result: int, call, raw: bytes, what: str = "data") -> Exception:
-    """The exception for a negative result; `call(position)` runs the call
-    again with a pointer for the position."""
-    name, kind = _REASONS.get(result, ("refused", ValueError))
-    message = _library.text(_library.reason, result)
+def _error(result: int, data: Text, position: Optional[int], index: Optional[int] = None,
+           message: Optional[str] = None) -> Exception:
+    """The exception for a negative result, its message in the caller's terms:
+    "character" for a str, the character as given."""
+    name, kind, sentence = _REASONS.get(result, ("refused", ValueError, "refused"))
+    message = message or sentence
     if not issubclass(kind, ValidationError):
-        return kind(message)
+        return ValueError(message)
+    if isinstance(data, str):
+        message = message.replace("a byte", "a character")
+    where = [] if index is None else [f"item {index}"]
+    if position:
+        where.append(f"position {position}: {data[position - 1:position]!r}")
+    error = kind(message + (f" ({', '.join(where)})" if where else ""), name, position or None)
+    error.index = index
+    return error
+
+
+def _too_long(data: Text, room: int = 0, index: Optional[int] = None) -> Exception:
+    """A text the library cannot be given (`room` bytes fewer for a complete
+    code): its first character beyond is to blame, as for a scheme's own
+    limit."""
+    longest = _LONGEST - room
+    unit = "characters" if isinstance(data, str) else "bytes"
+    message = f"the text is longer than the library takes, {longest:,} {unit}"
+    return _error(_TOO_LONG, data, longest + 1, index, message)
+
+
+def _position(function, number: int, raw: bytes, mode: Optional[bytes], reading: int) -> int:
+    """The refused byte's place, from the call run again with somewhere to
+    put it (a refusal is the rare case; the first call passes none)."""
     position = ctypes.c_int32(0)
-    call(ctypes.byref(position))
-    at = position.value or None
-    if at is not None:
-        message += f" (position {at}: {raw[at - 1:at]!r})"
-    return kind(message, name, at)
+    function(number, raw, len(raw), mode, reading, ctypes.byref(position))
+    return position.value
 
 
 def check_digit(scheme: SchemeName, data: Text, mode: Optional[Text] = None, strict: bool = True) -> str:
@@ -178,6 +245,9 @@ def check_digit(scheme: SchemeName, data: Text, mode: Optional[Text] = None, str
     'W'
     >>> check_digit("luhn", "79927398a1")
     Traceback (most recent call last):
+    kelvorn.InvalidFormat: a character is not a digit (position 9: 'a')
+    >>> check_digit("luhn", b"79927398a1")
+    Traceback (most recent call last):
     kelvorn.InvalidFormat: a byte is not a digit (position 9: b'a')
     >>> check_digit("luhn", "79927398a1", strict=False)
     '0'
@@ -185,63 +255,83 @@ def check_digit(scheme: SchemeName, data: Text, mode: Optional[Text] = None, str
     Traceback (most recent call last):
     TypeError: expected str or bytes, not int
     """
-    # Kept thin: one dict look-up, one encode, one call, one tuple index.
-    number = _numbers.get(scheme) or _number(scheme)
-    if type(data) is str:
-        raw = data.encode()
+    # Kept thin for the common case: one dict look-up, one encode, one call,
+    # one tuple index.
+    number = _names.get(scheme) or _number(scheme)
+    if type(data) is str and len(data) <= _LONGEST:
+        try:
+            raw = data.encode()
+        except UnicodeEncodeError:
+            raw = b""
         if len(raw) != len(data):
-            raw = data.encode("latin-1", "replace")
-    elif type(data) is bytes:
+            raw = _raw(data)
+    elif type(data) is bytes and len(data) <= _LONGEST:
         raw = data
     else:
-        raw = _bytes(data)
+        raw = _raw(data)
+        if raw is None:
+            raise _too_long(data)
     if mode is not None:
         mode = _mode(mode)
     reading = 0 if strict else 1
-    try:
-        result = _library.check(number, raw, len(raw), mode, reading, None)
-    except ctypes.ArgumentError:
-        raise InvalidLength("the data is longer than the library takes", "too_long") from None
+    result = _library.check(number, raw, len(raw), mode, reading, None)
     if result >= 0:
         return _CHARACTERS[result]
-    raise _refusal(result, lambda at: _library.check(number, raw, len(raw), mode, reading, at), raw)
+    raise _error(result, data, _position(_library.check, number, raw, mode, reading))
 
 
-def complete(scheme: SchemeName, data: Text, mode: Optional[Text] = None, strict: bool = True) -> str:
-    """``data`` with its check digit or character in its place.
+def complete(scheme: SchemeName, data: Text, mode: Optional[Text] = None, strict: bool = True) -> Text:
+    """``data`` with its check digit or character in its place: the caller's
+    own text, ``str`` or ``bytes`` as given, with one character more.
 
     >>> complete("luhn", "7992739871")
     '79927398713'
     >>> complete("codabar", "A1234B")
     'A12345B'
-    >>> complete("7CHK", "12345", mode="sr")
-    '123453'
+    >>> complete("7CHK", b"12345", mode="sr")
+    b'123453'
+    >>> complete("luhn", "12\\udc804", strict=False)  # a byte 0x80 of a file name, by surrogateescape
+    '12\\udc8047'
     """
     number = _number(scheme)
-    raw = _bytes(data)
-    mode = None if mode is None else _mode(mode)
+    raw = _raw(data)
+    if raw is None or len(raw) > _LONGEST - 2:
+        raise _too_long(data, 2)
+    mode = _mode(mode)
     reading = 0 if strict else 1
     out = ctypes.create_string_buffer(len(raw) + 2)
-    try:
-        result = _library.complete(number, raw, len(raw), mode, reading, out, len(out), None)
-    except ctypes.ArgumentError:
-        raise InvalidLength("the data is longer than the library takes", "too_long") from None
-    if result >= 0:
-        return out.raw[:result].decode("latin-1")
-    raise _refusal(result, lambda at: _library.complete(number, raw, len(raw), mode, reading, out, len(out), at),
-                   raw)
+    result = _library.complete(number, raw, len(raw), mode, reading, out, len(out), None)
+    if result < 0:
+        position = ctypes.c_int32(0)
+        _library.complete(number, raw, len(raw), mode, reading, out, len(out), ctypes.byref(position))
+        raise _error(result, data, position.value)
+    code = out.raw[:result]
+    if isinstance(data, bytes):
+        return code
+    # The check goes where the library put it, among the caller's own
+    # characters (a "?" in `raw` may stand for one beyond U+00FF).
+    at = len(raw)
+    if not code.startswith(raw):
+        low = 0
+        while low < at:
+            middle = (low + at + 1) // 2
+            if code[:middle] == raw[:middle]:
+                low = middle
+            else:
+                at = middle - 1
+    return data[:at] + chr(code[at]) + data[at:]
 
 
-def _verify(scheme: SchemeName, code: Text, mode: Optional[Text], strict: bool):
+def _verify(scheme: SchemeName, code: Text, mode: Optional[Text], strict: bool) -> Tuple[int, Callable[[], Exception]]:
+    """The library's verdict on a code, and how to explain a refusal."""
     number = _number(scheme)
-    raw = _bytes(code)
-    mode = None if mode is None else _mode(mode)
+    raw = _raw(code)
+    mode = _mode(mode)
+    if raw is None:
+        return _TOO_LONG, lambda: _too_long(code)
     reading = 0 if strict else 1
-    try:
-        result = _library.verify(number, raw, len(raw), mode, reading, None)
-    except ctypes.ArgumentError:
-        raise InvalidLength("the code is longer than the library takes", "too_long") from None
-    return result, lambda at: _library.verify(number, raw, len(raw), mode, reading, at), raw
+    result = _library.verify(number, raw, len(raw), mode, reading, None)
+    return result, lambda: _error(result, code, _position(_library.verify, number, raw, mode, reading))
 
 
 def validate(scheme: SchemeName, code: Text, mode: Optional[Text] = None, strict: bool = True) -> Text:
@@ -255,17 +345,17 @@ def validate(scheme: SchemeName, code: Text, mode: Optional[Text] = None, strict
     kelvorn.InvalidChecksum: the check digit or character is not the right one
     >>> validate("code39", "CODE39*")
     Traceback (most recent call last):
-    kelvorn.InvalidFormat: a character is outside the scheme's character set (position 7: b'*')
+    kelvorn.InvalidFormat: a character is outside the scheme's character set (position 7: '*')
     >>> validate("luhn", "5")
     Traceback (most recent call last):
     kelvorn.InvalidLength: the code is too short to hold data and a check character
     """
-    result, call, raw = _verify(scheme, code, mode, strict)
+    result, refusal = _verify(scheme, code, mode, strict)
     if result == 1:
         return code
     if result == 0:
         raise InvalidChecksum("the check digit or character is not the right one", "invalid_checksum")
-    raise _refusal(result, call, raw)
+    raise refusal()
 
 
 def is_valid(scheme: SchemeName, code: Text, mode: Optional[Text] = None, strict: bool = True) -> bool:
@@ -279,75 +369,164 @@ def is_valid(scheme: SchemeName, code: Text, mode: Optional[Text] = None, strict
     >>> is_valid("codabar", "A12345B")
     True
     """
-    result, call, raw = _verify(scheme, code, mode, strict)
+    result, refusal = _verify(scheme, code, mode, strict)
     if result == 1:
         return True
-    if result == 0 or issubclass(_REASONS.get(result, ("", ValueError))[1], ValidationError):
+    if result == 0 or _about_the_data(result):
         return False
-    raise _refusal(result, call, raw)
+    raise refusal()
 
 
-def _chunks(items: Iterable[Text]):
-    """Each chunk of items as one buffer of bytes and its lengths."""
-    if not isinstance(items, (list, tuple)):
-        items = list(items)
-    for start in range(0, len(items), _CHUNK):
-        chunk = items[start:start + _CHUNK]
-        # The lengths as the library's int32_t array, packed in one call.
-        lengths = struct.Struct(f"={len(chunk)}i").pack
+def _about_the_data(result: int) -> bool:
+    return issubclass(_REASONS.get(result, ("", ValueError))[1], ValidationError)
+
+
+# The batch forms cross into the library once for a run of items: at most
+# this many items, and this many bytes unless one item alone is longer. A
+# run of fewer bytes than the library takes has no item too long for it.
+_CHUNK = 65536
+_CHUNK_BYTES = 1 << 24
+assert _CHUNK_BYTES <= _LONGEST
+
+
+def _items(items: Iterable[Text]) -> Iterator[Text]:
+    if isinstance(items, (str, bytes)):
+        raise TypeError(f"expected an iterable of str or bytes items, not one {type(items).__name__}")
+    try:
+        return iter(items)
+    except TypeError:
+        raise TypeError(f"expected an iterable of str or bytes items, not {type(items).__name__}") from None
+
+
+def _chunks(items: Iterable[Text]) -> Iterator[Tuple[int, list, bytes, Union[bytes, array]]]:
+    """Each run of items, read from the iterable a run at a time: its first
+    index, its items, their bytes laid end to end, and their lengths as
+    int32_t (packed in one call, which refuses one beyond its range). An
+    item longer than the library takes is left out of the bytes, with the
+    length -1, for which the library gives KELVORN_MISSING_ARGUMENT."""
+    iterator = _items(items)
+    start = 0
+    while True:
+        # A list or tuple sliced (a copy of pointers), anything else read.
+        chunk = items[start:start + _CHUNK] if type(items) in (list, tuple) else list(islice(iterator, _CHUNK))
+        if not chunk:
+            return
         try:
+            # The common case, all str of a sensible size, at C speed; the
+            # lengths also refuse anything without one, or too long. The
+            # join holds no more than the items themselves.
+            lengths = struct.pack(f"={len(chunk)}i", *map(len, chunk))
             joined = "".join(chunk)
-        except TypeError:
-            raws = [_bytes(item) for item in chunk]
-            yield start, chunk, b"".join(raws), lengths(*map(len, raws))
-            continue
-        raw = joined.encode()
-        if len(raw) != len(joined):
-            raw = joined.encode("latin-1", "replace")
-        yield start, chunk, raw, lengths(*map(len, chunk))
+            if len(joined) > _CHUNK_BYTES:
+                raise OverflowError
+        except (TypeError, OverflowError, struct.error):
+            yield from _pieces(start, chunk)
+        else:
+            try:
+                raw = joined.encode()
+            except UnicodeEncodeError:
+                raw = b""
+            if len(raw) != len(joined):
+                raw = joined.encode("latin-1", "replace")
+            yield start, chunk, raw, lengths
+        start += len(chunk)
 
 
-def _many(function, number: int, items: Iterable[Text], mode: Optional[Text], strict: bool):
-    """Runs a batch function over every chunk: each chunk's items, and the
-    low byte of each result, which is all a result needs once no result in
-    the chunk is negative."""
-    mode = None if mode is None else _mode(mode)
-    reading = 0 if strict else 1
-    for start, chunk, raw, lengths in _chunks(items):
-        count = len(chunk)
-        if count == 0:
-            continue
-        results = array("i", bytes(4 * count))
-        status = function(number, raw, lengths, count, mode, reading, (ctypes.c_int32 * count).from_buffer(results))
+def _pieces(start: int, chunk: list) -> Iterator[Tuple[int, list, bytes, array]]:
+    """A run of items one by one, cut where its bytes would pass
+    _CHUNK_BYTES."""
+    first, raws, lengths, size = 0, [], array("i"), 0
+    for offset, item in enumerate(chunk):
+        raw = _raw(item)
+        length = -1 if raw is None else len(raw)
+        if size + length > _CHUNK_BYTES and lengths:
+            yield start + first, chunk[first:offset], b"".join(raws), lengths
+            first, raws, lengths, size = offset, [], array("i"), 0
+        if raw is not None:
+            raws.append(raw)
+            size += length
+        lengths.append(length)
+    yield start + first, chunk[first:], b"".join(raws), lengths
+
+
+_LOW_BYTE = 0 if sys.byteorder == "little" else 3
+assert array("i").itemsize == 4
+
+
+def _many(function, number: int, items: Iterable[Text], mode: Optional[bytes], reading: int):
+    """Runs a batch function over every run of items: each run's first index,
+    items, results and lengths, and the low and high byte of each result
+    (the low byte is all a result needs once the high one says it is not
+    negative)."""
+    for start, chunk, raw, packed in _chunks(items):
+        size = len(chunk)
+        lengths = (ctypes.c_int32 * size).from_buffer_copy(packed)
+        results = array("i", bytes(4 * size))
+        status = function(number, raw, lengths, size, mode, reading, (ctypes.c_int32 * size).from_buffer(results))
         if status < 0:
-            raise _refusal(status, None, raw)
+            raise ValueError(_REASONS[status][2])
         as_bytes = memoryview(results).cast("B")
-        yield start, chunk, results, as_bytes[_LOW_BYTE::4].tobytes(), as_bytes[3 - _LOW_BYTE::4].tobytes()
+        yield start, chunk, results, lengths, as_bytes[_LOW_BYTE::4].tobytes(), as_bytes[3 - _LOW_BYTE::4].tobytes()
 
 
-def check_digit_many(scheme: SchemeName, datas: Iterable[Text], mode: Optional[Text] = None,
-                     strict: bool = True) -> List[str]:
+def _refused(function, number: int, item: Text, result: int, length: int, mode: Optional[bytes], reading: int,
+             index: int) -> Exception:
+    """The exception for one refused item of a batch, found by its own call."""
+    if length < 0:
+        return _too_long(item, index=index)
+    raw = _raw(item)
+    return _error(result, item, _position(function, number, raw, mode, reading), index)
+
+
+def _negatives(high: bytes) -> Iterator[int]:
+    """The offsets of the negative results, by their high byte."""
+    offset = high.find(b"\xff")
+    while offset >= 0:
+        yield offset
+        offset = high.find(b"\xff", offset + 1)
+
+
+def check_digit_many(scheme: SchemeName, datas: Iterable[Text], mode: Optional[Text] = None, strict: bool = True,
+                     errors: str = "raise") -> List[Optional[str]]:
     """``check_digit`` of each item, crossing into the library once for many
-    items at a time. A refused item raises its error, with ``index`` set.
+    items at a time. A refused item raises its error, with ``index`` set;
+    with ``errors="none"`` its check is None instead and every other item
+    keeps its own.
 
     >>> check_digit_many("luhn", ["7992739871", "411111111111111", b"1"])
     ['3', '1', '8']
     >>> check_digit_many("luhn", ["7992739871", "12x"])
     Traceback (most recent call last):
-    kelvorn.InvalidFormat: a byte is not a digit (position 3: b'x')
+    kelvorn.InvalidFormat: a character is not a digit (item 1, position 3: 'x')
+    >>> check_digit_many("luhn", ["7992739871", "12x", "1"], errors="none")
+    ['3', None, '8']
     """
+    if errors not in ("raise", "none"):
+        raise ValueError(f'errors is "raise" or "none", not {errors!r}')
     number = _number(scheme)
-    checks: List[str] = []
-    for start, chunk, results, low, high in _many(_library.check_many, number, datas, mode, strict):
-        if b"\xff" in high:  # a negative result: the item's own call says why
-            index = high.index(b"\xff")
-            try:
-                check_digit(number, chunk[index], mode, strict)
-            except ValidationError as error:
-                error.index = start + index
-                raise
-        checks.extend(low.translate(_DIGITS_AS_TEXT).decode("latin-1"))
+    mode = _mode(mode)
+    reading = 0 if strict else 1
+    checks: List[Optional[str]] = []
+    for start, chunk, results, lengths, low, high in _many(_library.check_many, number, datas, mode, reading):
+        found = low.translate(_DIGITS_AS_TEXT).decode("latin-1")
+        if b"\xff" not in high:
+            checks.extend(found)
+            continue
+        kept: List[Optional[str]] = list(found)
+        for offset in _negatives(high):
+            result = results[offset] if lengths[offset] >= 0 else _TOO_LONG
+            if errors == "raise" or not _about_the_data(result):
+                raise _refused(_library.check, number, chunk[offset], result, lengths[offset], mode, reading,
+                               start + offset)
+            kept[offset] = None
+        checks.extend(kept)
     return checks
+
+
+# A verdict's low byte: 1 for a valid code, anything else (0, or a negative
+# reason's low byte) for one that is not.
+_VALID = bytes(1 if value == 1 else 0 for value in range(256))
+_VERDICTS = (Verdict(False, "invalid_checksum"), Verdict(True))
 
 
 def is_valid_many(scheme: SchemeName, codes: Iterable[Text], mode: Optional[Text] = None,
@@ -359,17 +538,41 @@ def is_valid_many(scheme: SchemeName, codes: Iterable[Text], mode: Optional[Text
     [True, False, False]
     """
     number = _number(scheme)
+    mode = _mode(mode)
     verdicts: List[bool] = []
-    for _, _, results, low, _ in _many(_library.verify_many, number, codes, mode, strict):
+    for _, _, results, _, low, _ in _many(_library.verify_many, number, codes, mode, 0 if strict else 1):
         if (_BAD_MODE & 0xFF) in low and _BAD_MODE in results:
-            raise ValueError(_library.text(_library.reason, _BAD_MODE))
+            raise ValueError(_REASONS[_BAD_MODE][2])
         verdicts.extend(map(bool, low.translate(_VALID)))
     return verdicts
 
 
-# A verdict's low byte: 1 for a valid code, anything else (0, or a negative
-# reason's low byte) for one that is not.
-_VALID = bytes(1 if value == 1 else 0 for value in range(256))
+def validate_many(scheme: SchemeName, codes: Iterable[Text], mode: Optional[Text] = None,
+                  strict: bool = True) -> List[Verdict]:
+    """A ``Verdict`` for each item, ``(valid, reason, position)``: the reason
+    and position that ``validate`` would raise with, both None for a valid
+    code; crossing into the library once for many items at a time.
+
+    >>> validate_many("luhn", ["79927398713", "7992739871x", "79927398710"])
+    [Verdict(valid=True, reason=None, position=None), \
+Verdict(valid=False, reason='not_a_digit', position=11), \
+Verdict(valid=False, reason='invalid_checksum', position=None)]
+    """
+    number = _number(scheme)
+    mode = _mode(mode)
+    reading = 0 if strict else 1
+    verdicts: List[Verdict] = []
+    for start, chunk, results, lengths, low, high in _many(_library.verify_many, number, codes, mode, reading):
+        found = list(map(_VERDICTS.__getitem__, low.translate(_VALID)))
+        for offset in _negatives(high):
+            result = results[offset] if lengths[offset] >= 0 else _TOO_LONG
+            error = _refused(_library.verify, number, chunk[offset], result, lengths[offset], mode, reading,
+                             start + offset)
+            if not isinstance(error, ValidationError):
+                raise error
+            found[offset] = Verdict(False, error.reason, error.position)
+        verdicts.extend(found)
+    return verdicts
 
 
 def schemes() -> List[Scheme]:
@@ -383,7 +586,7 @@ def schemes() -> List[Scheme]:
     return [
         Scheme(_library.text(_library.scheme_tag, number), number, _KINDS[_library.scheme_kind(number)],
                _library.text(_library.scheme_description, number))
-        for number in range(1, _library.scheme_count() + 1)
+        for number in range(1, _SCHEMES + 1)
     ]
 
 

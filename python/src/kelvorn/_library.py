@@ -44,33 +44,49 @@ def _load():
 library = _load()
 
 
-# Every argument is a pointer or a 32-bit integer, which ctypes passes as
-# they are without declared argument types; leaving them undeclared keeps
-# the conversion out of each call. An int beyond 32 bits is refused by
-# ctypes with ArgumentError rather than cut short.
-def _bound(name):
-    """The library's function kelvorn_NAME, with its 32-bit result."""
-    function = getattr(library, "kelvorn_" + name)
-    function.restype = ctypes.c_int32
+# Every argument declared: ctypes would pass an undeclared int of more than
+# 32 bits cut short or not at all. A declared c_int32 is cut short too
+# (ctypes does no overflow check), so the package refuses a length beyond
+# INT32_MAX before any call.
+INT32_MAX = 2**31 - 1
+_int = ctypes.c_int32
+_text = ctypes.c_char_p  # bytes, or None for no mode
+_out = ctypes.POINTER(ctypes.c_char)  # a buffer from create_string_buffer
+_ints = ctypes.POINTER(ctypes.c_int32)  # an array, or byref() of one, or None
+
+
+def _bound(name, *arguments):
+    """The library's function kelvorn_NAME, with its argument types and its
+    32-bit result."""
+    try:
+        function = getattr(library, "kelvorn_" + name)
+    except AttributeError:
+        raise ImportError(f"kelvorn: the kelvorn_ext loaded ({library._name}) has no kelvorn_{name}; "
+                          "an older one?") from None
+    function.argtypes = arguments
+    function.restype = _int
     return function
 
 
-version = _bound("version")
-reason = _bound("reason")
-find = _bound("find")
+version = _bound("version", _out, _int)
+reason = _bound("reason", _int, _out, _int)
+reason_name = _bound("reason_name", _int, _out, _int)
+kind_name = _bound("kind_name", _int, _out, _int)
+find = _bound("find", _text, _int)
 scheme_count = _bound("scheme_count")
-scheme_tag = _bound("scheme_tag")
-scheme_description = _bound("scheme_description")
-scheme_kind = _bound("scheme_kind")
-check = _bound("check")
-complete = _bound("complete")
-verify = _bound("verify")
-check_many = _bound("check_many")
-verify_many = _bound("verify_many")
+scheme_tag = _bound("scheme_tag", _int, _out, _int)
+scheme_description = _bound("scheme_description", _int, _out, _int)
+scheme_kind = _bound("scheme_kind", _int)
+check = _bound("check", _int, _text, _int, _text, _int, _ints)
+complete = _bound("complete", _int, _text, _int, _text, _int, _out, _int, _ints)
+verify = _bound("verify", _int, _text, _int, _text, _int, _ints)
+check_many = _bound("check_many", _int, _text, _ints, _int, _text, _int, _ints)
+verify_many = _bound("verify_many", _int, _text, _ints, _int, _text, _int, _ints)
 
 
 def text(give, *arguments):
-    """A text the library writes into a buffer (a version, a reason, a tag)."""
+    """A text the library writes into a buffer (a version, a reason, a tag),
+    or None for a number that names none."""
     out = ctypes.create_string_buffer(512)
     length = give(*arguments, out, len(out))
     return out.raw[:length].decode("latin-1") if length >= 0 else None
