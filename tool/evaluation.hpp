@@ -52,6 +52,28 @@ private:
     std::array<unsigned char, 2> tail_{};  // tail_[1] is the last byte fed
 };
 
+// A text at hand whole, through the core's one-call path: the scheme's
+// entry chosen once, so that each text costs one call and no Stream. Under
+// --as-export the text goes through an Evaluation, which knows the export's
+// rules for what the tool reads.
+class Judge {
+public:
+    Judge(Scheme scheme, const Command &command);
+
+    [[nodiscard]] Outcome operator()(std::string_view text);
+
+    using Checks = Check (*)(std::string_view text, const Options &options);
+    using Verifies = Verdict (*)(std::string_view code, const Options &options, std::string &scratch);
+
+private:
+    Scheme scheme_;
+    const Command *command_;
+    Options options_;
+    Checks checks_;
+    Verifies verifies_;
+    std::string scratch_;  // a code's data, where its check character stands inside it
+};
+
 // Why a text was refused, in the terms of the text the user gave.
 [[nodiscard]] std::string explain(const Outcome &outcome, const SchemeInfo &scheme, const Command &command);
 

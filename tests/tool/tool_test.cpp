@@ -658,19 +658,19 @@ TEST(Tool, ReadsTextsFromFiles)
 
 TEST(Tool, BatchWritesEachLineWithItsResult)
 {
-    // CRLF and LF line ends, an empty line, a refused line, and a last line
-    // without a line end; --as-export prints the export's -1.
+    // CRLF and LF line ends, a blank line (which keeps its place and is no
+    // text), a refused line, and a last line without a line end;
+    // --as-export prints the export's -1.
     expect_cases({
         {{"--as-export", "Loons", "-"},
          "7992739871\r\n1234567890123\n\nabc\r\n12",
-         "7992739871\t3\n1234567890123\t-1\n\t0\nabc\t0\n12\t5\n",
+         "7992739871\t3\n1234567890123\t-1\n\nabc\t0\n12\t5\n",
          "kelvorn: Loons: standard input, line 2: the text has 13 bytes; at most 12 are accepted\n",
          refused,
          "as the exports"},
         {{"Loons", "-"},
          "7992739871\r\n1234567890123\n\nabc\r\n12",
-         "7992739871\t3\n1234567890123\t7\n\trefused\nabc\trefused\n12\t5\n",
-         "kelvorn: Loons: standard input, line 3: the text is empty\n"
+         "7992739871\t3\n1234567890123\t7\n\nabc\trefused\n12\t5\n",
          "kelvorn: Loons: standard input, line 4: \"a\" at position 1 is not a digit\n",
          refused,
          "strictly"},
@@ -686,9 +686,8 @@ TEST(Tool, BatchWritesEachLineWithItsResult)
         {{"M43", "-"}, "-\n", "-\t-\n", "", done, "the same strictly"},
         {{"--complete", "M16", "-"},
          "A1234B\nA1x\n\nB\n",
-         "A12345B\nA1x\trefused\n\trefused\n+B\n",
-         "kelvorn: M16: standard input, line 2: \"x\" at position 3 is not a Codabar character\n"
-         "kelvorn: M16: standard input, line 3: the text is empty\n",
+         "A12345B\nA1x\trefused\n\n+B\n",
+         "kelvorn: M16: standard input, line 2: \"x\" at position 3 is not a Codabar character\n",
          refused,
          "complete codes, and refused lines as they came"},
     });
@@ -735,13 +734,8 @@ TEST(Tool, LineEnds)
          "kelvorn: Loons: standard input, line 1: \"\\x0D\" at position 2 is not a digit\n",
          refused,
          "strictly, a CR inside a line is refused"},
-        {{"--lax", "Loons", "-"}, "\r", "\t0\n", "", done, "a lone CR: one empty line"},
-        {{"Loons", "-"},
-         "\r",
-         "\trefused\n",
-         "kelvorn: Loons: standard input, line 1: the text is empty\n",
-         refused,
-         "refused strictly"},
+        {{"--lax", "Loons", "-"}, "\r", "\n", "", done, "a lone CR: one blank line, even where empty texts are taken"},
+        {{"Loons", "-"}, "\r", "\n", "", done, "a blank line strictly"},
     });
 }
 
