@@ -1,7 +1,6 @@
 #include "same_file.hpp"
 
 #ifdef _WIN32
-#define NOMINMAX
 #define WIN32_LEAN_AND_MEAN
 #include <io.h>
 #include <windows.h>
