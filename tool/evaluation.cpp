@@ -104,13 +104,13 @@ Verdict verify_whole(std::string_view code, const Options &options, std::string 
 }
 
 template <std::size_t... at>
-constexpr std::array<Judge::Checks, scheme_count> whole_checks(std::index_sequence<at...>)
+constexpr std::array<Judge::Checks, scheme_count> whole_checks(std::index_sequence<at...> /*indices*/)
 {
     return {&check_whole<at>...};
 }
 
 template <std::size_t... at>
-constexpr std::array<Judge::Verifies, scheme_count> whole_verifies(std::index_sequence<at...>)
+constexpr std::array<Judge::Verifies, scheme_count> whole_verifies(std::index_sequence<at...> /*indices*/)
 {
     return {&verify_whole<at>...};
 }
