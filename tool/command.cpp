@@ -35,6 +35,14 @@ const std::string_view help_text =
     "                   M43 write, or -1\n"
     "  -f, --file FILE  read texts from FILE, one a line, \"-\" for standard\n"
     "                   input; may be given more than once\n"
+    "  --field N        read each line of a file as fields, and take field N\n"
+    "                   (from 1) as the text; print the line, the delimiter\n"
+    "                   and the result\n"
+    "  --delimiter C    the byte between fields: a tab unless given; \",\" reads\n"
+    "                   CSV, with quoted fields, doubled quotes and line\n"
+    "                   breaks inside quotes\n"
+    "  --header         under --field, pass the first record of each file\n"
+    "                   through, with the new column's name\n"
     "  --list           list the schemes: tag, ordinal, mode, length limits,\n"
     "                   aliases and what each computes\n"
     "  -h, --help       print this help\n"
@@ -45,16 +53,19 @@ const std::string_view help_text =
     "A text may be of any length; WM11 takes at most 11 digits.\n"
     "\n"
     "Each line of a file (LF or CRLF ends it) is printed with a tab and its\n"
-    "result; under --complete a line prints its complete code instead. A\n"
+    "result; under --complete a line prints its complete code instead. An\n"
+    "empty line prints an empty line and leaves the exit status alone. A\n"
     "refused text prints \"refused\" in place of its result (-1 under\n"
-    "--as-export), and the reason goes to standard error.\n"
+    "--as-export), and the reason goes to standard error. A UTF-8 byte-order\n"
+    "mark that begins a file is skipped; a file that is standard output too\n"
+    "is not read.\n"
     "\n"
     "Exit status: 0 when all is well, 1 when a text was refused or a code was\n"
     "invalid, 2 on a usage, read or write error.\n";
 
 namespace {
 
-enum class Group : std::uint8_t { form, reading, information };
+enum class Group : std::uint8_t { form, reading, information, columns };
 
 // The options that take no argument, each setting one value of its group.
 struct Flag {
@@ -68,6 +79,7 @@ constexpr std::array flags = {
     Flag{"--verify", Group::form, static_cast<int>(Form::verify)},
     Flag{"--lax", Group::reading, static_cast<int>(Reading::lax)},
     Flag{"--as-export", Group::reading, static_cast<int>(Reading::as_export)},
+    Flag{"--header", Group::columns, 1},
     Flag{"--list", Group::information, static_cast<int>(Information::list)},
     Flag{"--help", Group::information, static_cast<int>(Information::help)},
     Flag{"-h", Group::information, static_cast<int>(Information::help)},
@@ -78,26 +90,56 @@ std::string quoted(std::string_view text) { return '"' + std::string(text) + '"'
 
 Parsed refuse(std::string problem) { return {std::nullopt, std::move(problem)}; }
 
-// The file that -f FILE, -fFILE, --file FILE or --file=FILE names; `at` moves
-// past a separate argument.
-std::optional<std::string_view> file_option(std::span<char *const> args, std::size_t &at, std::string &problem)
+// The options that take a value: NAME VALUE or NAME=VALUE, and for -f also
+// -fVALUE.
+struct Valued {
+    std::string_view name;
+    std::string_view short_name;
+    std::string_view needs;  // what the value is, for a message
+};
+
+constexpr Valued file_option{"--file", "-f", "a file"};
+constexpr Valued field_option{"--field", "", "a field number"};
+constexpr Valued delimiter_option{"--delimiter", "", "a delimiter"};
+constexpr std::array valued_options = {&file_option, &field_option, &delimiter_option};
+
+// The option `args[at]` is and its value; `at` moves past a separate value.
+// No option when the argument is none of them, or when its value is missing
+// (then `problem` says so).
+std::optional<std::pair<const Valued *, std::string_view>> valued(std::span<char *const> args, std::size_t &at,
+                                                                  std::string &problem)
 {
     const std::string_view arg = args[at];
-    constexpr std::string_view joined = "--file=";
-    if (arg.starts_with(joined)) {
-        return arg.substr(joined.size());
-    }
-    if (arg == "-f" || arg == "--file") {
-        if (at + 1 == args.size()) {
-            problem = arg == "-f" ? "option -f needs a file" : "option --file needs a file";
-            return std::nullopt;
+    for (const Valued *option : valued_options) {
+        if (arg.size() > option->name.size() && arg.starts_with(option->name) && arg[option->name.size()] == '=') {
+            return std::pair{option, arg.substr(option->name.size() + 1)};
         }
-        return args[++at];
-    }
-    if (arg.starts_with("-f")) {
-        return arg.substr(2);
+        if (arg == option->name || (!option->short_name.empty() && arg == option->short_name)) {
+            if (at + 1 == args.size()) {
+                problem = "option " + std::string(arg) + " needs " + std::string(option->needs);
+                return std::nullopt;
+            }
+            return std::pair{option, std::string_view(args[++at])};
+        }
+        if (!option->short_name.empty() && arg.starts_with(option->short_name)) {
+            return std::pair{option, arg.substr(option->short_name.size())};
+        }
     }
     return std::nullopt;
+}
+
+// A field number: 1 or more, in decimal.
+std::optional<std::size_t> field_number(std::string_view text)
+{
+    constexpr std::size_t most = std::size_t{1} << 24;
+    std::size_t number = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9' || number > most) {
+            return std::nullopt;
+        }
+        number = 10 * number + static_cast<std::size_t>(c - '0');
+    }
+    return number >= 1 && number <= most ? std::optional(number) : std::nullopt;
 }
 
 }  // namespace
@@ -109,7 +151,8 @@ Parsed parse(std::span<char *const> args)
     bool options_ended = false;
     std::size_t literal_from = args.size();  // operands from this index on came after "--"
     std::vector<std::string_view> files;
-    std::array<const Flag *, 3> chosen{};  // by group, the flag given
+    std::array<const Flag *, 4> chosen{};  // by group, the flag given
+    bool delimiter_given = false;
     for (std::size_t at = 0; at < args.size(); ++at) {
         const std::string_view arg = args[at];
         if (options_ended || arg.size() < 2 || arg[0] != '-') {
@@ -122,8 +165,23 @@ Parsed parse(std::span<char *const> args)
             continue;
         }
         std::string problem;
-        if (const auto file = file_option(args, at, problem)) {
-            files.push_back(*file);
+        if (const auto option = valued(args, at, problem)) {
+            const std::string_view value = option->second;
+            if (option->first == &file_option) {
+                files.push_back(value);
+            } else if (option->first == &field_option) {
+                const auto number = field_number(value);
+                if (!number) {
+                    return refuse("option --field needs a field number from 1, not " + quoted(value));
+                }
+                command.field = *number;
+            } else {
+                if (value.size() != 1 || value[0] == '\n' || value[0] == '\r') {
+                    return refuse("option --delimiter needs one byte, not a line end, not " + quoted(value));
+                }
+                command.delimiter = value[0];
+                delimiter_given = true;
+            }
             continue;
         }
         if (!problem.empty()) {
@@ -161,6 +219,10 @@ Parsed parse(std::span<char *const> args)
     if (const Flag *reading = chosen[static_cast<std::size_t>(Group::reading)]) {
         command.reading = static_cast<Reading>(reading->value);
     }
+    command.header = chosen[static_cast<std::size_t>(Group::columns)] != nullptr;
+    if (command.field == 0 && (command.header || delimiter_given)) {
+        return refuse(std::string(command.header ? "--header" : "--delimiter") + " needs --field");
+    }
 
     if (operands.empty()) {
         return refuse("missing the scheme");
@@ -178,6 +240,9 @@ Parsed parse(std::span<char *const> args)
         const std::string_view text = operands[next];
         // Without "--" before it, "-" is standard input.
         const bool is_file = text == "-" && next < literal_from;
+        if (!is_file && command.field != 0) {
+            return refuse(tag + ": --field reads the lines of files; give -f FILE, or - for standard input");
+        }
         command.sources.push_back({is_file, text});
         ++next;
     }

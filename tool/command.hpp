@@ -36,6 +36,11 @@ struct Command {
     Scheme scheme;
     std::string_view mode;
     std::vector<Source> sources;
+    // Under --field, each line of a file is a record of fields, and the text
+    // is one of them.
+    std::size_t field = 0;  // from 1; 0 for the whole line
+    char delimiter = '\t';
+    bool header = false;  // the first record of each file names the fields
 };
 
 // A command, or why the command line is wrong (a usage error).

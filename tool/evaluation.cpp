@@ -1,5 +1,7 @@
 #include "evaluation.hpp"
 
+#include <utility>
+
 namespace kelvorn::tool {
 
 Evaluation::Evaluation(Scheme scheme, const Command &command)
@@ -29,6 +31,50 @@ Outcome Evaluation::finish() const
 }
 
 namespace {
+
+// The scheme at index `at` of the registry, bound at compile time.
+template <std::size_t at>
+Check check_whole(std::string_view text, const Options &options)
+{
+    return check(*std::get<at>(registry), text, options);
+}
+
+// A valid code shows itself by its data's check: the data accepted as it
+// stands, and the check character the one computed. Any other code is left
+// to the core's verify, which finds the refusal and its position.
+template <std::size_t at>
+Verdict verify_whole(std::string_view code, const Options &options, std::string &scratch)
+{
+    const auto &entry = *std::get<at>(registry);
+    if (code.size() >= 2) {
+        const std::size_t index = check_index(catalogue[at].place, code.size());
+        std::string_view data = code.substr(0, index);
+        if (index + 1 != code.size()) {
+            scratch.assign(data);
+            scratch.append(code.substr(index + 1));
+            data = scratch;
+        }
+        if (const Check result = check(entry, data, options); result && result.character == code[index]) {
+            return {.valid = true};
+        }
+    }
+    return verify(entry, code, options);
+}
+
+template <std::size_t... at>
+constexpr std::array<Judge::Checks, scheme_count> whole_checks(std::index_sequence<at...> /*indices*/)
+{
+    return {&check_whole<at>...};
+}
+
+template <std::size_t... at>
+constexpr std::array<Judge::Verifies, scheme_count> whole_verifies(std::index_sequence<at...> /*indices*/)
+{
+    return {&verify_whole<at>...};
+}
+
+constexpr auto checks = whole_checks(std::make_index_sequence<scheme_count>{});
+constexpr auto verifies = whole_verifies(std::make_index_sequence<scheme_count>{});
 
 std::string shown(unsigned char byte)
 {
@@ -68,6 +114,32 @@ std::string explain(const Outcome &outcome, const SchemeInfo &scheme, const Comm
         break;
     }
     return std::string(describe(outcome.refusal));
+}
+
+Judge::Judge(Scheme scheme, const Command &command)
+    : scheme_(scheme), command_(&command), options_{command.mode, command.reading}, checks_(checks.at(scheme.index())),
+      verifies_(verifies.at(scheme.index()))
+{
+}
+
+Outcome Judge::operator()(std::string_view text)
+{
+    Outcome outcome;
+    outcome.length = text.size();
+    if (command_->form == Form::verify) {
+        const Verdict verdict = verifies_(text, options_, scratch_);
+        outcome.refusal = verdict.refusal;
+        outcome.position = verdict.position;
+        outcome.byte = verdict.byte;
+        outcome.valid = verdict.valid;
+    } else {
+        const Check result = checks_(text, options_);
+        outcome.refusal = result.refusal;
+        outcome.position = result.position;
+        outcome.byte = result.byte;
+        outcome.check = result.character;
+    }
+    return outcome;
 }
 
 }  // namespace kelvorn::tool

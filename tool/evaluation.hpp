@@ -2,7 +2,9 @@
 // message about it needs kept on the way, never the text itself.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +26,7 @@ struct Outcome {
     [[nodiscard]] bool refused() const { return refusal != Refusal::none; }
 };
 
+// A text fed in pieces, as it is read.
 class Evaluation {
 public:
     Evaluation(Scheme scheme, const Command &command);
@@ -34,6 +37,26 @@ public:
 private:
     Stream stream_;
     bool verifying_;
+};
+
+// A text at hand whole, through the core's one-call path: the scheme's
+// entry chosen once, so that each text costs one call and no Stream.
+class Judge {
+public:
+    Judge(Scheme scheme, const Command &command);
+
+    [[nodiscard]] Outcome operator()(std::string_view text);
+
+    using Checks = Check (*)(std::string_view text, const Options &options);
+    using Verifies = Verdict (*)(std::string_view code, const Options &options, std::string &scratch);
+
+private:
+    Scheme scheme_;
+    const Command *command_;
+    Options options_;
+    Checks checks_;
+    Verifies verifies_;
+    std::string scratch_;  // a code's data, where its check character stands inside it
 };
 
 // Why a text was refused, in the terms of the text the user gave.

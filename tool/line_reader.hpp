@@ -1,9 +1,11 @@
-// Lines of a stream, handed on in pieces as they arrive, so that memory
-// stays bounded whatever the length of a line.
+// Lines of a stream: whole when a line fits the reader's buffer, which is
+// nearly always, and otherwise in pieces as they arrive, so that memory stays
+// bounded whatever the length of a line.
 #pragma once
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -11,39 +13,118 @@
 
 namespace kelvorn::tool {
 
+// What LineReader::next found.
+enum class Line : std::uint8_t {
+    none,   // the input has ended, or a read failed (see error())
+    whole,  // a line, in the view given
+    long_,  // a line longer than the buffer, handed on in pieces
+};
+
 // A stream read in blocks and split at LF. A CR before the LF is dropped, so
 // files with Windows line ends read the same, and so is a CR that ends the
 // input: a CRLF line end cut short. Any other byte, NUL included, belongs to
-// its line.
+// its line. A UTF-8 byte-order mark at the start of the stream is skipped.
 class LineReader {
 public:
-    explicit LineReader(std::FILE *in) : in_(in), block_(std::size_t{1} << 16) {}
+    static constexpr std::size_t buffer_size = std::size_t{1} << 16;
 
-    // Reads the next line, calling `take` with its bytes in order, in one
-    // piece or more (none for an empty line). A piece stays valid until the
-    // next call of `take` or of `next`. False when the input has ended or a
-    // read failed (see error()).
+    explicit LineReader(std::FILE *in) : in_(in), block_(buffer_size) {}
+
+    // Reads the next line. One that fits the buffer comes whole in `line`,
+    // valid until the next call. A longer one goes to `take` in pieces, in
+    // order, each valid until the next call of `take` or of `next`. Bytes of
+    // a line cut short by a failed read go to `take` before Line::none.
     template <typename Take>
-    bool next(Take &&take)
+    Line next(std::string_view &line, Take &&take)
     {
-        bool any = false;
+        for (;;) {
+            if (const auto *lf = static_cast<const char *>(std::memchr(at(scan_), '\n', end_ - scan_))) {
+                line = without_cr(at(begin_), lf);
+                begin_ = scan_ = static_cast<std::size_t>(lf - block_.data()) + 1;
+                return Line::whole;
+            }
+            scan_ = end_;
+            if (ended_) {
+                if (begin_ == end_) {
+                    return Line::none;
+                }
+                line = without_cr(at(begin_), at(end_));
+                begin_ = scan_ = end_;
+                return Line::whole;
+            }
+            if (begin_ == 0 && end_ == block_.size()) {
+                return pieces(take);
+            }
+            // What is left of the line moves to the front, and more is read
+            // after it.
+            std::memmove(block_.data(), at(begin_), end_ - begin_);
+            end_ -= begin_;
+            scan_ = end_;
+            begin_ = 0;
+            if (!fill(end_)) {
+                if (end_ > begin_) {
+                    take(std::string_view(at(begin_), end_ - begin_));
+                }
+                return Line::none;
+            }
+        }
+    }
+
+    // The system's error number of a failed read; 0 when none failed.
+    [[nodiscard]] int error() const { return error_; }
+
+private:
+    [[nodiscard]] const char *at(std::size_t index) const { return block_.data() + index; }
+
+    static std::string_view without_cr(const char *start, const char *stop)
+    {
+        if (stop != start && stop[-1] == '\r') {
+            --stop;
+        }
+        return {start, static_cast<std::size_t>(stop - start)};
+    }
+
+    // Reads into the buffer from `from` on, to its end or the input's. False
+    // when a read failed.
+    bool fill(std::size_t from)
+    {
+        const std::size_t got = std::fread(block_.data() + from, 1, block_.size() - from, in_);
+        end_ = from + got;
+        if (got < block_.size() - from) {
+            if (std::ferror(in_) != 0) {
+                error_ = errno;
+                ended_ = true;
+                return false;
+            }
+            ended_ = true;
+        }
+        if (!started_) {
+            started_ = true;
+            constexpr std::string_view bom = "\xEF\xBB\xBF";
+            if (std::string_view(block_.data(), end_).starts_with(bom)) {
+                begin_ = scan_ = bom.size();
+            }
+        }
+        return true;
+    }
+
+    // The rest of a line that fills the buffer: the buffer first, then
+    // block after block, up to its LF or the end of the input.
+    template <typename Take>
+    Line pieces(Take &take)
+    {
         bool cr_pending = false;  // a CR at the end of a block: a line end only if LF or the end follows
         for (;;) {
             if (begin_ == end_) {
                 begin_ = 0;
-                end_ = std::fread(block_.data(), 1, block_.size(), in_);
-                if (end_ == 0) {
-                    if (std::ferror(in_) != 0) {
-                        error_ = errno;
-                        return false;
-                    }
-                    return any;
+                if (ended_ || !fill(0) || end_ == 0) {
+                    begin_ = scan_ = end_ = 0;
+                    return error_ != 0 ? Line::none : Line::long_;
                 }
             }
-            any = true;
-            const char *start = block_.data() + begin_;
+            const char *start = at(begin_);
             const auto *lf = static_cast<const char *>(std::memchr(start, '\n', end_ - begin_));
-            const char *stop = lf != nullptr ? lf : block_.data() + end_;
+            const char *stop = lf != nullptr ? lf : at(end_);
             auto size = static_cast<std::size_t>(stop - start);
             if (size > 0 && cr_pending) {
                 take(std::string_view("\r", 1));  // the CR was inside the line
@@ -60,19 +141,18 @@ public:
                 begin_ = end_;
                 continue;
             }
-            begin_ += static_cast<std::size_t>(lf - start) + 1;
-            return true;
+            begin_ = scan_ = static_cast<std::size_t>(lf - block_.data()) + 1;
+            return Line::long_;
         }
     }
 
-    // The system's error number of a failed read; 0 when none failed.
-    [[nodiscard]] int error() const { return error_; }
-
-private:
     std::FILE *in_;
     std::vector<char> block_;
-    std::size_t begin_ = 0;
-    std::size_t end_ = 0;
+    std::size_t begin_ = 0;  // where the next line starts
+    std::size_t scan_ = 0;   // up to here, no LF
+    std::size_t end_ = 0;    // bytes in the buffer
+    bool started_ = false;
+    bool ended_ = false;
     int error_ = 0;
 };
 

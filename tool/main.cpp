@@ -23,7 +23,9 @@
 
 #include "command.hpp"
 #include "evaluation.hpp"
+#include "fields.hpp"
 #include "line_reader.hpp"
+#include "same_file.hpp"
 
 #ifdef __MINGW32__
 // Arguments reach the tool as typed: "*" or "?" in a text is no file pattern.
@@ -150,23 +152,22 @@ private:
 class Runner {
 public:
     Runner(const Command &command, Output &out)
-        : command_(command), scheme_(command.scheme), info_(scheme_.info()), out_(out),
+        : command_(command), scheme_(command.scheme), info_(scheme_.info()), out_(out), judge_(scheme_, command),
+          completing_(command.form == Form::complete),
           // The export of M16 and M43 writes the text with its check character.
           export_writes_(command.reading == Reading::as_export && command.form == Form::check &&
-                         info_.kind == Kind::characters)
+                         info_.kind == Kind::characters),
+          // A text the export accepts is short; one byte more shows it is not.
+          keep_(export_writes_ ? info_.export_limit + 1 : 0)
     {
     }
 
     // One text of the command line: its result alone on a line.
     Status run_text(std::string_view text)
     {
-        Evaluation evaluation(scheme_, command_);
-        evaluation.feed(text);
-        const Outcome outcome = evaluation.finish();
-        if (command_.form == Form::complete && !outcome.refused()) {
-            CodeWriter code(out_, info_.place);
-            code.put(text);
-            code.finish(outcome.check);
+        const Outcome outcome = judge_(text);
+        if (completing_ && !outcome.refused()) {
+            put_code(text, outcome.check);
         } else {
             put_result(outcome, text);
         }
@@ -175,7 +176,8 @@ public:
     }
 
     // Every line of a file, or of standard input ("-"), each printed with
-    // its result, or under --complete as its complete code.
+    // its result, or under --complete as its complete code; under --field,
+    // every record with its result.
     Status run_file(std::string_view name)
     {
         const bool standard_input = name == "-";
@@ -192,7 +194,18 @@ public:
                 return failed;
             }
         }
-        const Status status = run_lines(in, shown_name);
+        Status status = failed;
+        // What is written to it would be read again, without end.
+        if (is_standard_output(in)) {
+            put_error("kelvorn: " + shown_name + ": input file is output file\n");
+        } else {
+            LineReader reader(in);
+            status = command_.field == 0 ? run_lines(reader, shown_name) : run_records(reader, shown_name);
+            if (reader.error() != 0) {
+                report_system("cannot read " + shown_name, reader.error());
+                status = failed;
+            }
+        }
         if (!standard_input) {
             static_cast<void>(std::fclose(in));
         }
@@ -200,53 +213,195 @@ public:
     }
 
 private:
-    Status run_lines(std::FILE *in, const std::string &name)
+    Status run_lines(LineReader &reader, const std::string &name)
     {
-        LineReader reader(in);
-        const bool completing = command_.form == Form::complete;
-        // A text the export accepts is short; one byte more shows it is not.
-        const std::size_t keep = export_writes_ ? info_.export_limit + 1 : 0;
         std::string kept;
         Status status = done;
         for (std::uint64_t number = 1; !out_.failed(); ++number) {
-            Evaluation evaluation(scheme_, command_);
+            // Only a line too long to come whole goes through a Stream.
+            std::optional<Evaluation> evaluation;
             CodeWriter code(out_, info_.place);
             kept.clear();
-            bool begun = false;
-            const bool more = reader.next([&](std::string_view piece) {
-                begun = true;
-                evaluation.feed(piece);
-                if (completing) {
+            std::string_view line;
+            const Line got = reader.next(line, [&](std::string_view piece) {
+                if (!evaluation) {
+                    evaluation.emplace(scheme_, command_);
+                }
+                evaluation->feed(piece);
+                if (completing_) {
                     code.put(piece);
                 } else {
                     out_.put(piece);
                 }
-                if (kept.size() < keep) {
-                    kept.append(piece.substr(0, keep - kept.size()));
+                if (kept.size() < keep_) {
+                    kept.append(piece.substr(0, keep_ - kept.size()));
                 }
             });
-            if (!more) {
-                if (begun) {
+            if (got == Line::none) {
+                if (evaluation) {
                     out_.put('\n');  // a line cut short by a failed read
                 }
                 break;
             }
-            const Outcome outcome = evaluation.finish();
-            if (completing && !outcome.refused()) {
+            if (got == Line::whole && line.empty()) {
+                out_.put('\n');  // a blank line keeps its place, and is no text
+                continue;
+            }
+            Outcome outcome;
+            if (got == Line::whole) {
+                outcome = judge_(line);
+                if (!(completing_ && !outcome.refused())) {
+                    out_.put(line);
+                }
+            } else {
+                outcome = evaluation->finish();
+                line = kept;
+            }
+            if (completing_ && !outcome.refused()) {
+                if (got == Line::whole) {
+                    code.put(line);
+                }
                 code.finish(outcome.check);
             } else {
                 code.release();
                 out_.put('\t');
-                put_result(outcome, kept);
+                put_result(outcome, line);
             }
             out_.put('\n');
             status = std::max(status, conclude(outcome, name, number));
         }
-        if (reader.error() != 0) {
-            report_system("cannot read " + name, reader.error());
-            status = failed;
+        return status;
+    }
+
+    // Records of fields, each echoed as it came with the delimiter and the
+    // result after it. A record is a line, or more under CSV when a quoted
+    // field holds a line end.
+    Status run_records(LineReader &reader, const std::string &name)
+    {
+        Fields fields(command_.field, command_.delimiter);
+        bool header = command_.header;
+        Status status = done;
+        std::uint64_t number = 0;  // lines read so far
+        const auto hold = [&](std::string_view piece) { hold_text(piece); };
+        while (!out_.failed()) {
+            fields.start();
+            held_.clear();
+            long_text_.reset();
+            const std::uint64_t first_line = number + 1;
+            bool line_break = false;  // owed between two lines of the record
+            bool any = false;         // whether the record has begun
+            bool blank = false;
+            const auto echo = [&](std::string_view piece) {
+                if (line_break) {
+                    out_.put('\n');
+                    line_break = false;
+                }
+                out_.put(piece);
+                fields.feed(piece, hold);
+            };
+            Line got = Line::none;
+            for (;;) {
+                std::string_view line;
+                got = reader.next(line, [&](std::string_view piece) {
+                    any = true;
+                    echo(piece);
+                });
+                if (got == Line::none) {
+                    break;
+                }
+                ++number;
+                if (got == Line::whole) {
+                    if (line.empty() && !any) {
+                        blank = true;
+                        break;
+                    }
+                    echo(line);
+                }
+                any = true;
+                if (!fields.line_end(hold)) {
+                    break;
+                }
+                line_break = true;
+            }
+            if (blank) {
+                out_.put('\n');
+                continue;
+            }
+            if (!any) {
+                break;
+            }
+            if (reader.error() != 0) {
+                out_.put('\n');  // a record cut short by a failed read
+                break;
+            }
+            out_.put(command_.delimiter);
+            if (header) {
+                header = false;
+                out_.put(completing_ ? "code" : command_.form == Form::verify ? "verdict" : "check");
+                out_.put('\n');
+                continue;
+            }
+            if (fields.count() < command_.field) {
+                out_.put("refused\n");
+                put_error("kelvorn: " + std::string(info_.tag) + ": " + name + ", line " + std::to_string(first_line) +
+                          ": no field " + std::to_string(command_.field) + "; the line has " +
+                          std::to_string(fields.count()) + "\n");
+                status = std::max(status, refused);
+                continue;
+            }
+            const Outcome outcome = long_text_ ? long_text_->finish() : judge_(held_);
+            if (completing_ && !outcome.refused()) {
+                std::string code;
+                const std::size_t at = check_index(info_.place, held_.size() + 1);
+                code.append(held_, 0, at).append(1, outcome.check).append(held_, at);
+                put_cell(code);
+            } else {
+                put_result(outcome, held_);
+            }
+            out_.put('\n');
+            status = std::max(status, conclude(outcome, name, first_line));
         }
         return status;
+    }
+
+    // A piece of the chosen field's text: held while it fits the reader's
+    // buffer, since its result comes after the record; past that, fed to a
+    // Stream. A complete code is written whole, so all of it is held.
+    void hold_text(std::string_view piece)
+    {
+        if (!long_text_ && (completing_ || held_.size() + piece.size() <= LineReader::buffer_size)) {
+            held_.append(piece);
+            return;
+        }
+        if (!long_text_) {
+            long_text_.emplace(scheme_, command_);
+            long_text_->feed(held_);
+        }
+        long_text_->feed(piece);
+    }
+
+    // A field of the output, quoted under CSV when it must be.
+    void put_cell(std::string_view cell)
+    {
+        if (command_.delimiter != ',' || cell.find_first_of(",\"\r\n") == std::string_view::npos) {
+            out_.put(cell);
+            return;
+        }
+        out_.put('"');
+        for (const char c : cell) {
+            out_.put(c);
+            if (c == '"') {
+                out_.put(c);
+            }
+        }
+        out_.put('"');
+    }
+
+    void put_code(std::string_view data, char check)
+    {
+        CodeWriter code(out_, info_.place);
+        code.put(data);
+        code.finish(check);
     }
 
     // What takes the place of a text's result; `data` is the text, or as
@@ -258,9 +413,7 @@ private:
         } else if (command_.form == Form::verify) {
             out_.put(outcome.valid ? "valid" : "invalid");
         } else if (export_writes_) {
-            CodeWriter code(out_, info_.place);
-            code.put(data.substr(0, data.find('\0')));  // the export's text ends at its first NUL
-            code.finish(outcome.check);
+            put_code(data.substr(0, data.find('\0')), outcome.check);  // the export's text ends at its first NUL
         } else {
             out_.put(outcome.check);
         }
@@ -282,7 +435,14 @@ private:
     Scheme scheme_;
     const SchemeInfo &info_;
     Output &out_;
+    Judge judge_;
+    bool completing_;
     bool export_writes_;
+    std::size_t keep_;
+    // Under --field, the chosen field's text, or its first bytes once it
+    // goes through a Stream.
+    std::string held_;
+    std::optional<Evaluation> long_text_;
 };
 
 std::string padded(std::string text, std::size_t width)
@@ -323,7 +483,8 @@ void list_schemes(Output &out)
     };
     row("TAG", "NO.", "MODE", "LENGTH", "EXPORT", "ALIASES", "COMPUTES");
     for (const SchemeInfo &scheme : catalogue) {
-        row(std::string(scheme.tag), std::to_string(scheme.ordinal), scheme.kind == Kind::digits_with_mode ? "dr/sr" : "-",
+        row(std::string(scheme.tag), std::to_string(scheme.ordinal),
+            scheme.kind == Kind::digits_with_mode ? "dr/sr" : "-",
             scheme.data_limit == any_length ? "any" : std::to_string(scheme.data_limit),
             std::to_string(scheme.export_limit), aliases_of(scheme), scheme.description);
     }

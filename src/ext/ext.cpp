@@ -67,7 +67,8 @@ constexpr Call prepare(std::int32_t number, const char *mode, std::int32_t readi
             ++mode_size;
         }
     }
-    return {Refusal::none, scheme,
+    return {Refusal::none,
+            scheme,
             {std::string_view(mode_size == 0 ? "" : mode, mode_size), static_cast<Reading>(reading)}};
 }
 
@@ -161,14 +162,14 @@ constexpr std::string_view name_of(Refusal refusal)
     return {};
 }
 
-constexpr std::string_view name_of(Takes kind)
+constexpr std::string_view name_of(Kind kind)
 {
     switch (kind) {
-    case Takes::text:
+    case Kind::digits:
         return "digits";
-    case Takes::mode:
+    case Kind::digits_with_mode:
         return "digits with mode";
-    case Takes::output:
+    case Kind::characters:
         return "characters";
     }
     return {};
@@ -261,7 +262,7 @@ int32_t KELVORN_EXT_CALL kelvorn_kind_name(int32_t kind, char *out, int32_t out_
     if (kind < KELVORN_DIGITS || kind > KELVORN_CHARACTERS) {
         return negated(Refusal::missing_argument);
     }
-    return give(name_of(static_cast<Takes>(kind)), out, out_size);
+    return give(name_of(static_cast<Kind>(kind)), out, out_size);
 }
 
 int32_t KELVORN_EXT_CALL kelvorn_check(int32_t scheme, const char *data, int32_t length, const char *mode,

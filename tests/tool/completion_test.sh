@@ -28,9 +28,10 @@ expect() {
     fi
 }
 
-expect "--as-export --complete --file --help --lax --list --verify --version " kelvorn --
+expect "--as-export --complete --delimiter --field --file --header --help --lax --list --verify --version " kelvorn --
 expect "--verify --version " kelvorn --ve
-expect "--as-export --complete --file --help --lax --list --verify --version -f -h " kelvorn -
+expect "--as-export --complete --delimiter --field --file --header --help --lax --list --verify --version -f -h " kelvorn -
+expect "--field --file " kelvorn --fi
 expect "--lax --list " kelvorn Loons 123 --l
 expect "Loons " kelvorn L
 expect "luhn " kelvorn l
@@ -48,6 +49,10 @@ expect "" kelvorn 7CHK 123 dr ""
 expect "$scratch/codes.txt " kelvorn -f "$scratch/co"
 expect "$scratch/codes.txt " kelvorn Loons --file "$scratch/c"
 expect "" kelvorn -- -
+expect "" kelvorn --field ""
+expect "" kelvorn -f x --delimiter ""
+expect "Loons " kelvorn --field 2 --delimiter , -f x Lo
+expect "dr sr " kelvorn --field 2 -f x 7CHK ""
 
 if [ "$failures" -ne 0 ]; then
     echo "completion: $failures failed"

@@ -59,7 +59,9 @@ struct Scratch {
 struct Plan {
     std::string_view input;                   // from a file, unless `streamed` is set
     const StreamedInput *streamed = nullptr;  // through a pipe
-    enum class Output { kept, unwritable, discarded, full } out = Output::kept;
+    enum class Output { kept, unwritable, discarded, full, onto } out = Output::kept;
+    const std::string *onto = nullptr;  // the file that Output::onto appends to
+    bool input_too = false;             // and standard input reads
 };
 
 #ifdef _WIN32
@@ -117,7 +119,7 @@ Finished spawn(const fs::path &program, const std::vector<std::string> &args, co
         CreatePipe(&in, &feed, &inherit, 0);
         SetHandleInformation(feed, HANDLE_FLAG_INHERIT, 0);
     } else {
-        in = open((scratch.dir / "in").string(), GENERIC_READ, OPEN_EXISTING);
+        in = open(plan.input_too ? *plan.onto : (scratch.dir / "in").string(), GENERIC_READ, OPEN_EXISTING);
     }
     HANDLE out = nullptr;
     switch (plan.out) {
@@ -131,6 +133,9 @@ Finished spawn(const fs::path &program, const std::vector<std::string> &args, co
     case Plan::Output::discarded:
     case Plan::Output::full:  // no such device: never asked for
         out = open("NUL", GENERIC_WRITE, OPEN_EXISTING);
+        break;
+    case Plan::Output::onto:
+        out = open(*plan.onto, FILE_APPEND_DATA, OPEN_EXISTING);
         break;
     }
     HANDLE err = open((scratch.dir / "err").string(), GENERIC_WRITE, CREATE_ALWAYS);
@@ -209,7 +214,7 @@ Finished spawn(const fs::path &program, const std::vector<std::string> &args, co
         }
         posix_spawn_file_actions_adddup2(&files, feed[0], 0);
     } else {
-        posix_spawn_file_actions_addopen(&files, 0, in.c_str(), O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&files, 0, plan.input_too ? plan.onto->c_str() : in.c_str(), O_RDONLY, 0);
     }
     switch (plan.out) {
     case Plan::Output::kept:
@@ -224,6 +229,9 @@ Finished spawn(const fs::path &program, const std::vector<std::string> &args, co
         break;
     case Plan::Output::full:
         posix_spawn_file_actions_addopen(&files, 1, "/dev/full", O_WRONLY, 0);
+        break;
+    case Plan::Output::onto:
+        posix_spawn_file_actions_addopen(&files, 1, plan.onto->c_str(), O_WRONLY | O_APPEND, 0);
         break;
     }
     posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -291,6 +299,14 @@ Finished run_program(std::string_view name, const std::vector<std::string> &args
 Finished run_program_unwritable(std::string_view name, const std::vector<std::string> &args, std::string_view input)
 {
     return run(name, args, {input, nullptr, Plan::Output::unwritable});
+}
+
+Finished run_program_onto(std::string_view name, const std::vector<std::string> &args, const std::string &path,
+                          bool input_too)
+{
+    Finished finished = run(name, args, {{}, nullptr, Plan::Output::onto, &path, input_too});
+    finished.out.clear();
+    return finished;
 }
 
 #ifndef _WIN32

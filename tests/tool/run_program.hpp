@@ -25,6 +25,11 @@ Finished run_program(std::string_view name, const std::vector<std::string> &args
 Finished run_program_unwritable(std::string_view name, const std::vector<std::string> &args,
                                 std::string_view input = {});
 
+// The same with standard output appended to the file at `path`, and
+// standard input read from that file too when `input_too`; `out` is empty.
+Finished run_program_onto(std::string_view name, const std::vector<std::string> &args, const std::string &path,
+                          bool input_too);
+
 #ifndef _WIN32
 // The same with standard output on /dev/full, where every write fails for
 // want of space.

@@ -489,6 +489,43 @@ TEST(Tool, UsageErrors)
          failed,
          "with a file, the mode follows the scheme"},
         {{"-f"}, "", "", "kelvorn: option -f needs a file\n" + usage, failed, "-f at the end"},
+        {{"--field", "0", "luhn", "-"},
+         "",
+         "",
+         "kelvorn: option --field needs a field number from 1, not \"0\"\n" + usage,
+         failed,
+         "fields count from 1"},
+        {{"--field=x", "luhn", "-"},
+         "",
+         "",
+         "kelvorn: option --field needs a field number from 1, not \"x\"\n" + usage,
+         failed,
+         "a field number"},
+        {{"luhn", "-", "--field"},
+         "",
+         "",
+         "kelvorn: option --field needs a field number\n" + usage,
+         failed,
+         "--field at the end"},
+        {{"--field", "2", "--delimiter", ";;", "luhn", "-"},
+         "",
+         "",
+         "kelvorn: option --delimiter needs one byte, not a line end, not \";;\"\n" + usage,
+         failed,
+         "one byte"},
+        {{"--header", "luhn", "-"}, "", "", "kelvorn: --header needs --field\n" + usage, failed, "--header alone"},
+        {{"--delimiter=,", "luhn", "-"},
+         "",
+         "",
+         "kelvorn: --delimiter needs --field\n" + usage,
+         failed,
+         "--delimiter alone"},
+        {{"--field", "2", "luhn", "a\t1"},
+         "",
+         "",
+         "kelvorn: Loons: --field reads the lines of files; give -f FILE, or - for standard input\n" + usage,
+         failed,
+         "a text of the command line has no fields"},
         {{"Loons", "--file"}, "", "", "kelvorn: option --file needs a file\n" + usage, failed, "--file at the end"},
         {{"--verify", "--complete", "Loons", "1"},
          "",
@@ -658,19 +695,19 @@ TEST(Tool, ReadsTextsFromFiles)
 
 TEST(Tool, BatchWritesEachLineWithItsResult)
 {
-    // CRLF and LF line ends, an empty line, a refused line, and a last line
-    // without a line end; --as-export prints the export's -1.
+    // CRLF and LF line ends, a blank line (which keeps its place and is no
+    // text), a refused line, and a last line without a line end;
+    // --as-export prints the export's -1.
     expect_cases({
         {{"--as-export", "Loons", "-"},
          "7992739871\r\n1234567890123\n\nabc\r\n12",
-         "7992739871\t3\n1234567890123\t-1\n\t0\nabc\t0\n12\t5\n",
+         "7992739871\t3\n1234567890123\t-1\n\nabc\t0\n12\t5\n",
          "kelvorn: Loons: standard input, line 2: the text has 13 bytes; at most 12 are accepted\n",
          refused,
          "as the exports"},
         {{"Loons", "-"},
          "7992739871\r\n1234567890123\n\nabc\r\n12",
-         "7992739871\t3\n1234567890123\t7\n\trefused\nabc\trefused\n12\t5\n",
-         "kelvorn: Loons: standard input, line 3: the text is empty\n"
+         "7992739871\t3\n1234567890123\t7\n\nabc\trefused\n12\t5\n",
          "kelvorn: Loons: standard input, line 4: \"a\" at position 1 is not a digit\n",
          refused,
          "strictly"},
@@ -686,9 +723,8 @@ TEST(Tool, BatchWritesEachLineWithItsResult)
         {{"M43", "-"}, "-\n", "-\t-\n", "", done, "the same strictly"},
         {{"--complete", "M16", "-"},
          "A1234B\nA1x\n\nB\n",
-         "A12345B\nA1x\trefused\n\trefused\n+B\n",
-         "kelvorn: M16: standard input, line 2: \"x\" at position 3 is not a Codabar character\n"
-         "kelvorn: M16: standard input, line 3: the text is empty\n",
+         "A12345B\nA1x\trefused\n\n+B\n",
+         "kelvorn: M16: standard input, line 2: \"x\" at position 3 is not a Codabar character\n",
          refused,
          "complete codes, and refused lines as they came"},
     });
@@ -730,14 +766,188 @@ TEST(Tool, LineEnds)
          "kelvorn: Loons: standard input, line 1: \"\\x0D\" at position 2 is not a digit\n",
          refused,
          "strictly, a CR inside a line is refused"},
-        {{"--lax", "Loons", "-"}, "\r", "\t0\n", "", done, "a lone CR: one empty line"},
-        {{"Loons", "-"},
-         "\r",
-         "\trefused\n",
-         "kelvorn: Loons: standard input, line 1: the text is empty\n",
-         refused,
-         "refused strictly"},
+        {{"--lax", "Loons", "-"}, "\r", "\n", "", done, "a lone CR: one blank line, even where empty texts are taken"},
+        {{"Loons", "-"}, "\r", "\n", "", done, "a blank line strictly"},
     });
+}
+
+TEST(Tool, BlankLinesAndByteOrderMarks)
+{
+    Files files;
+    const std::string marked = files.add("marked.txt",
+                                         "\xEF\xBB\xBF"
+                                         "7992739871\r\n12\r\n");
+    expect_cases({
+        {{"--verify", "luhn", "-"},
+         "79927398713\n\n4111111111111111\n",
+         "79927398713\tvalid\n\n4111111111111111\tvalid\n",
+         "",
+         done,
+         "a blank line keeps its place and leaves the status alone"},
+        {{"luhn", "-"}, "12\r\n\r\n34\r\n", "12\t5\n\n34\t9\n", "", done, "a CR-only line is blank too"},
+        {{"luhn", "-"}, "12\n\n", "12\t5\n\n", "", done, "a trailing blank line"},
+        {{"--complete", "codabar", "-"}, "\nA1234B\n", "\nA12345B\n", "", done, "--complete"},
+        {{"--as-export", "luhn", "-"}, "\n1\n", "\n1\t8\n", "", done, "--as-export"},
+        {{"luhn", "-"},
+         "x\n\n12\n",
+         "x\trefused\n\n12\t5\n",
+         "kelvorn: Loons: standard input, line 1: \"x\" at position 1 is not a digit\n",
+         refused,
+         "a blank line is counted among the lines"},
+        {{"luhn", "-f", marked}, "", "7992739871\t3\n12\t5\n", "", done, "a byte-order mark that begins a file"},
+        {{"luhn", "-"},
+         "\xEF\xBB\xBF"
+         "12\n",
+         "12\t5\n",
+         "",
+         done,
+         "and standard input"},
+        {{"luhn", "-"}, "\xEF\xBB\xBF", "", "", done, "a byte-order mark alone"},
+        {{"luhn", "-"}, "\xEF\xBB\xBF\n", "\n", "", done, "before a blank line"},
+        {{"luhn", "-"},
+         "12\n\xEF\xBB\xBF"
+         "12\n",
+         "12\t5\n\xEF\xBB\xBF"
+         "12\trefused\n",
+         "kelvorn: Loons: standard input, line 2: \"\\xEF\" at position 1 is not a digit\n",
+         refused,
+         "only at the start"},
+        {{"luhn", "-"},
+         "\xEF\xBB"
+         "12\n",
+         "\xEF\xBB"
+         "12\trefused\n",
+         "kelvorn: Loons: standard input, line 1: \"\\xEF\" at position 1 is not a digit\n",
+         refused,
+         "two bytes of one are no mark"},
+        {{"luhn", "-f", marked, "-f", marked},
+         "",
+         "7992739871\t3\n12\t5\n7992739871\t3\n12\t5\n",
+         "",
+         done,
+         "each file's own"},
+    });
+}
+
+TEST(Tool, ReadsOneFieldOfEachRecord)
+{
+    const std::vector<std::string> csv = {"--field", "2", "--delimiter", ","};
+    const auto with = [](std::vector<std::string> args, const std::vector<std::string> &more) {
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    expect_cases({
+        {{"--field", "2", "luhn", "-"},
+         "a\t7992739871\tz\n",
+         "a\t7992739871\tz\t3\n",
+         "",
+         done,
+         "a tab by default; the record, the delimiter and the result"},
+        {{"--field=3", "luhn", "-"},
+         "\"x\ty\"\t12\n",
+         "\"x\ty\"\t12\t5\n",
+         "",
+         done,
+         "--field=N; quotes are plain bytes between tabs"},
+        {with(csv, {"--verify", "luhn", "-"}), "\"Doe, J\",4111111111111111\n", "\"Doe, J\",4111111111111111,valid\n",
+         "", done, "a quoted delimiter"},
+        {with(csv, {"--verify", "luhn", "-"}), "x,\"4111111111111111\"\n", "x,\"4111111111111111\",valid\n", "", done,
+         "the chosen field in quotes"},
+        {with(csv, {"--verify", "luhn", "-"}), "\"say \"\"hi\"\"\",79927398713\n",
+         "\"say \"\"hi\"\"\",79927398713,valid\n", "", done, "doubled quotes in the field before"},
+        {with(csv, {"luhn", "-"}), "x,\"7992\"\"739871\"\n", "x,\"7992\"\"739871\",refused\n",
+         "kelvorn: Loons: standard input, line 1: \"\\\"\" at position 5 is not a digit\n", refused,
+         "a doubled quote in the chosen field is one quote"},
+        {with(csv, {"--verify", "luhn", "-"}), "\"two\nlines\",79927398713\nc,x1\n",
+         "\"two\nlines\",79927398713,valid\nc,x1,refused\n",
+         "kelvorn: Loons: standard input, line 3: \"x\" at position 1 is not a digit\n", refused,
+         "a line break inside quotes; the next record's line is named"},
+        {with(csv, {"luhn", "-"}), "x,\"12\r\n34\"\n", "x,\"12\n34\",refused\n",
+         "kelvorn: Loons: standard input, line 1: \"\\x0A\" at position 3 is not a digit\n", refused,
+         "the line break belongs to the chosen field, and the record's first line is named"},
+        {with(csv, {"luhn", "-"}), "a,7992739871\r\nb,12\r\n", "a,7992739871,3\nb,12,5\n", "", done, "CRLF"},
+        {with(csv, {"--header", "luhn", "-"}), "name,number\nx,7992739871\n", "name,number,check\nx,7992739871,3\n", "",
+         done, "a header, passed with the new column's name"},
+        {with(csv, {"--header", "--verify", "luhn", "-"}),
+         "\xEF\xBB\xBF"
+         "name,code\r\n\r\nx,79927398713\r\n",
+         "name,code,verdict\n\nx,79927398713,valid\n", "", done,
+         "under --verify, after a byte-order mark, with a blank line"},
+        {with(csv, {"--header", "--complete", "luhn", "-"}), "\nname\nx,1\n", "\nname,code\nx,1,18\n", "", done,
+         "under --complete; the header is the first line that is not blank"},
+        {with(csv, {"luhn", "-"}), "a,1\nb\n\nc,12\n", "a,1,8\nb,refused\n\nc,12,5\n",
+         "kelvorn: Loons: standard input, line 2: no field 2; the line has 1\n", refused,
+         "a missing field is refused with its line"},
+        {{"--field", "2", "luhn", "-"},
+         "a,1\n",
+         "a,1\trefused\n",
+         "kelvorn: Loons: standard input, line 1: no field 2; the line has 1\n",
+         refused,
+         "a missing field between tabs"},
+        {with(csv, {"--lax", "--complete", "luhn", "-"}), "x,\"1,2\"\n", "x,\"1,2\",\"1,24\"\n", "", done,
+         "a complete code that holds the delimiter is quoted"},
+        {with(csv, {"--as-export", "codabar", "-"}), "x,A1234B\ny,A12x\n", "x,A1234B,A12345B\ny,A12x,-1\n",
+         "kelvorn: M16: standard input, line 2: \"x\" at position 4 is not a Codabar character\n", refused,
+         "what the export writes"},
+        {with(csv, {"luhn", "-"}), "a,\"12\n", "a,\"12,refused\n",
+         "kelvorn: Loons: standard input, line 1: \"\\x0A\" at position 3 is not a digit\n", refused,
+         "quotes left open at the end of the input"},
+    });
+}
+
+TEST(Tool, ReadsAFieldLongerThanTheBuffer)
+{
+    const std::string digits(70000, '1');
+    const std::string record = "x," + digits + ",y";
+    const Check expected = check(entries::luhn, digits);
+    const Finished checked = kelvorn({"--field", "2", "--delimiter", ",", "luhn", "-"}, record + "\n4,12\n");
+    EXPECT_EQ(checked.out, record + "," + expected.character + "\n4,12,5\n");
+    EXPECT_EQ(checked.status, done);
+
+    const Finished completed = kelvorn({"--field", "2", "--delimiter", ",", "--complete", "luhn", "-"}, record + "\n");
+    EXPECT_EQ(completed.out, record + "," + digits + expected.character + "\n");
+
+    std::string bad = digits;
+    bad[65537] = 'x';
+    const Finished refused_field = kelvorn({"--field", "1", "luhn", "-"}, bad + "\tz\n");
+    EXPECT_EQ(refused_field.out, bad + "\tz\trefused\n");
+    EXPECT_EQ(refused_field.err, "kelvorn: Loons: standard input, line 1: \"x\" at position 65538 is not a digit\n");
+    EXPECT_EQ(refused_field.status, refused);
+}
+
+TEST(Tool, RefusesToReadItsOwnOutput)
+{
+    Files files;
+    const std::string lines = "7992739871\n12\n";
+    const std::string target = files.add("target.txt", lines);
+    const std::string other = files.add("other.txt", "1\n");
+    const auto content = [](const std::string &path) {
+        std::ifstream in(path, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::erase(text, '\r');  // Windows writes text-mode line ends
+        return text;
+    };
+    const std::string same = "kelvorn: " + target + ": input file is output file\n";
+
+    Finished run = run_program_onto("kelvorn", {"-f", target, "luhn"}, target, false);
+    EXPECT_EQ(run.err, same);
+    EXPECT_EQ(run.status, failed);
+    EXPECT_EQ(content(target), lines) << "the file grew";
+
+    run = run_program_onto("kelvorn", {"luhn", "-"}, target, true);
+    EXPECT_EQ(run.err, "kelvorn: standard input: input file is output file\n");
+    EXPECT_EQ(run.status, failed);
+    EXPECT_EQ(content(target), lines) << "the file grew";
+
+    run = run_program_onto("kelvorn", {"-f", target, "-f", other, "luhn"}, target, false);
+    EXPECT_EQ(run.err, same);
+    EXPECT_EQ(run.status, failed);
+    EXPECT_EQ(content(target), lines + "1\t8\n") << "the other file is read";
+
+    run = run_program_onto("kelvorn", {"-f", other, "luhn"}, target, false);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, done);
+    EXPECT_EQ(content(target), lines + "1\t8\n1\t8\n") << "another file appends as it should";
 }
 
 TEST(Tool, BatchEchoesLongLinesWhole)
