@@ -6,7 +6,7 @@
 # must print its own expected lines; Linux builds only.
 #   installed_tree.sh [--unpacked TREE] BUILD_DIR SOURCE_DIR VERSION              (Linux)
 #   installed_tree.sh BUILD_DIR SOURCE_DIR VERSION TOOLCHAIN CC RUNNER...  (Windows)
-# VERSION is the project's, as CMake has it (1.1.2.0).
+# VERSION is the project's, as CMake has it (for example 1.1.2.0).
 # With --unpacked, TREE is a tree laid out already (an unpacked package),
 # checked as it is instead of one installed from the build.
 # A Windows build's programs run through RUNNER (Wine); when it cannot run

@@ -4,17 +4,21 @@
 # library bundled from this build; then the package's tests and doctests run
 # from that environment, which finds the library it bundled.
 #
-# usage: venv_install.sh SOURCE_DIR LIBRARY SCRATCH
+# usage: venv_install.sh PYTHON SOURCE_DIR LIBRARY SCRATCH
+# PYTHON is the interpreter whose packages (setuptools, wheel, pytest) the
+# environment takes.
 set -eu
-source_dir=$1 library=$2 scratch=$3
+python=$1 source_dir=$2 library=$3 scratch=$4
 rm -rf "$scratch"
 mkdir -p "$scratch"
-# A copy of the package, so that the build leaves nothing in the source tree.
-cp -r "$source_dir/python" "$scratch/package"
-rm -rf "$scratch/package/build" "$scratch/package/src/kelvorn.egg-info"
-/usr/bin/python3 -m venv --system-site-packages "$scratch/venv"
+# A copy of the package and the project's VERSION beside it, as in the
+# checkout, so that the build leaves nothing in the source tree.
+mkdir "$scratch/checkout"
+cp -r "$source_dir/python" "$source_dir/VERSION" "$scratch/checkout/"
+rm -rf "$scratch/checkout/python/build" "$scratch/checkout/python/src/kelvorn.egg-info"
+"$python" -m venv --system-site-packages "$scratch/venv"
 KELVORN_EXT_LIBRARY=$library "$scratch/venv/bin/pip" install --quiet --no-build-isolation --no-index \
-    --disable-pip-version-check --root-user-action=ignore "$scratch/package"
+    --disable-pip-version-check --root-user-action=ignore "$scratch/checkout/python"
 unset KELVORN_EXT_LIBRARY
 cd "$scratch"
 "$scratch/venv/bin/python" - <<'PY'
