@@ -36,12 +36,12 @@ from array import array
 from typing import Iterable, List, NamedTuple, Optional, Union
 
 from . import _library
+from ._version import __version__
 
 __all__ = [
     "Scheme", "ValidationError", "InvalidLength", "InvalidFormat", "InvalidChecksum", "check_digit", "complete",
     "is_valid", "validate", "check_digit_many", "is_valid_many", "schemes", "library_version",
 ]
-__version__ = "1.1.2.0"
 
 SchemeName = Union[str, bytes, int]
 Text = Union[str, bytes]
