@@ -24,11 +24,13 @@ for program in python3 python dpkg; do
 done
 "$cmake" -S "$source/tests/subproject" -B "$scratch/build" -G "$generator" -DKELVORN_SOURCE="$source" \
     -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_MAKE_PROGRAM="$make" ${IGNORE:+"$IGNORE"} \
-    >"$scratch/configure.log" 2>&1 || { cat "$scratch/configure.log"; fail "configure failed"; }
-"$cmake" --build "$scratch/build" -j 2 >"$scratch/build.log" 2>&1 || { cat "$scratch/build.log"; fail "build failed"; }
+    >"$scratch/log" 2>&1 || fail "configure failed"
+"$cmake" --build "$scratch/build" -j 2 >>"$scratch/log" 2>&1 || fail "build failed"
 BUILD
+fail() { echo "subproject: $*" >&2; exit 1; }
 
-touch "$scratch/absent"
+touch "$scratch/absent" "$scratch/log"
+status=0
 if unshare --mount true 2>/dev/null; then
     echo "== in a mount namespace without python* and dpkg*"
     # shellcheck disable=SC2016 # expanded in the namespace
@@ -47,18 +49,19 @@ if unshare --mount true 2>/dev/null; then
             done
         done
         IFS=$old_ifs
-        exec sh "$@"' sh "$scratch/absent" "$scratch/build.sh" "$scratch" "$source" "$cmake" "$generator" "$make" "$cc" "$cxx"
+        exec sh "$@"' sh "$scratch/absent" "$scratch/build.sh" "$scratch" "$source" "$cmake" "$generator" "$make" "$cc" "$cxx" || status=$?
 else
     echo "== no mount namespace here: a PATH of only the build tools, and no system folder searched"
     mkdir "$scratch/tools"
-    for tool in "$cc" "$cxx" "$make"; do
+    # The compilers, make, and the binutils the compilers run.
+    for tool in "$cc" "$cxx" "$make" $(for binutil in as ld ar ranlib nm objcopy objdump readelf strip; do
+                                           command -v "$binutil"; done); do
         ln -s "$tool" "$scratch/tools/"
     done
     PATH=$scratch/tools IGNORE="-DCMAKE_IGNORE_PREFIX_PATH=/;/usr;/usr/local" \
-        sh "$scratch/build.sh" "$scratch" "$source" "$cmake" "$generator" "$make" "$cc" "$cxx"
+        /bin/sh "$scratch/build.sh" "$scratch" "$source" "$cmake" "$generator" "$make" "$cc" "$cxx" || status=$?
 fi
-
-fail() { echo "subproject: $*" >&2; exit 1; }
+[ "$status" -eq 0 ] || fail "$(cat "$scratch/log")"
 for looked_for in Python DPKG; do
     if grep -q "$looked_for" "$scratch/build/CMakeCache.txt"; then
         fail "kelvorn looked for $looked_for: $(grep "$looked_for" "$scratch/build/CMakeCache.txt")"
