@@ -30,7 +30,7 @@
 #ifndef KELVORN_EXT_H
 #define KELVORN_EXT_H
 
-#include <stdint.h>
+#include <stdint.h> /* NOLINT(modernize-deprecated-headers): a C header too */
 
 #if defined(_WIN32) && !defined(_WIN64)
 #define KELVORN_EXT_CALL __stdcall
