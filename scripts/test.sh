@@ -40,13 +40,14 @@ started=$(date +%s)
 stage() { echo "== $1 ($(($(date +%s) - started)) s in)"; }
 
 for preset in $presets; do
-    stage "$preset"
+    stage "$preset: build"
     configure --preset "$preset"
     cmake --build --preset "$preset"
+    stage "$preset: tests"
     ctest --preset "$preset"
 done
 
-stage "release, from a copy at a path with a space and a non-ASCII character"
+stage "release: build, from a copy at a path with a space and a non-ASCII character"
 copy=$(mktemp -d)
 trap 'rm -rf "$copy"' EXIT
 checkout="$copy/kelvorn Prüfung"
@@ -54,6 +55,7 @@ mkdir "$checkout"
 git ls-files -z | tar --null -T - -cf - | tar -C "$checkout" -xf -
 configure -S "$checkout" --preset release
 cmake --build "$checkout/build/release" -j 2
+stage "release: tests"
 ctest --test-dir "$checkout/build/release" --output-on-failure -j 2
 rm -rf "$copy"
 
