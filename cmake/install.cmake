@@ -130,7 +130,11 @@ elseif(NOT WIN32)
 endif()
 if(NOT WIN32)
   # The programs and shared libraries in the Linux packages are stripped,
-  # their debug information kept in an archive of its own.
+  # their debug information kept in an archive of its own; so they have it
+  # in every build type, Release too (-g changes no code).
+  foreach(target kelvorn kelvorn_ext kelvorn_tool)
+    target_compile_options(${target} PRIVATE -g)
+  endforeach()
   set(CPACK_KELVORN_OBJCOPY ${CMAKE_OBJCOPY})
   set(CPACK_KELVORN_READELF ${CMAKE_READELF})
   set(CPACK_KELVORN_DEBUG_NAME kelvorn-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME}-debug)
