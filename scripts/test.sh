@@ -81,4 +81,4 @@ PY
 stage clang-format
 find include src tool tests bench fuzz examples -name '*.[ch]' -o -name '*.[ch]pp' |
     xargs clang-format --dry-run --Werror
-stage done
+stage "all passed"

@@ -134,6 +134,7 @@ build_with() {
     if [ -n "$toolchain" ]; then
         "$cc" -o "$build_program" "$build_source" "$@"
     else
+        libdir=""
         eval "libdir=$(pkg-config --variable=libdir kelvorn)"
         "$cc" -o "$build_program" "$build_source" "$@" -Wl,-rpath,"$libdir"
     fi
