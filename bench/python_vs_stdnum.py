@@ -5,7 +5,7 @@ run that alternates between the contenders slice by slice so that both see
 the same machine. Not a test: it prints figures.
 
 usage: KELVORN_EXT_LIBRARY=build/native/lib/libkelvorn_ext.so.1 PYTHONPATH=python/src \\
-       /usr/bin/python3 bench/python_vs_stdnum.py [COUNT]
+       "$(scripts/setup.sh --python)" bench/python_vs_stdnum.py [COUNT]     (Debian's, with python3-stdnum)
 """
 import random
 import sys

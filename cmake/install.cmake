@@ -1,12 +1,12 @@
 # What `cmake --install` lays out, and the packages CPack makes of it:
 #   include/kelvorn.h, and include/kelvorn/ (the header-only C++ API)
-#   Linux:   lib/libkelvorn.so.1.1.2 with its soname links, bin/kelvorn
+#   Linux:   lib/libkelvorn.so.X.Y.Z with its soname links, bin/kelvorn
 #   Windows: bin/kelvorn.dll, bin/kelvorn.exe, lib/kelvorn.def,
 #            lib/libkelvorn.dll.a (MinGW), lib/kelvorn.lib (Microsoft's linker)
 #   Linux:   share/man/man1/kelvorn.1 and share/bash-completion/completions/kelvorn,
 #            the tool's manual page and bash completion
-#   both:    lib/cmake/kelvorn/ (find_package), lib/pkgconfig/kelvorn.pc,
-#            share/doc/kelvorn/README.md and LICENSE
+#   both:    lib/cmake/kelvorn/ (find_package), lib/pkgconfig/kelvorn.pc and
+#            kelvorn_ext.pc, share/doc/kelvorn/README.md and LICENSE
 include(CMakePackageConfigHelpers)
 
 set(package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/kelvorn)
@@ -22,7 +22,7 @@ if(NOT WIN32)
   install(FILES tool/kelvorn.bash-completion DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions
     RENAME kelvorn)
 endif()
-# kelvorn_ext beside it: include/kelvorn_ext.h, libkelvorn_ext.so.1.1.2 with
+# kelvorn_ext beside it: include/kelvorn_ext.h, libkelvorn_ext.so.X.Y.Z with
 # its links, or bin/kelvorn_ext.dll with lib/libkelvorn_ext.dll.a,
 # lib/kelvorn_ext.lib and lib/kelvorn_ext.def.
 install(TARGETS kelvorn_ext EXPORT kelvornTargets
@@ -56,24 +56,32 @@ install(FILES ${PROJECT_BINARY_DIR}/kelvornConfig.cmake ${PROJECT_BINARY_DIR}/ke
 # be moved or unpacked anywhere.
 file(RELATIVE_PATH pc_to_prefix ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
 string(REGEX REPLACE "/$" "" pc_to_prefix "${pc_to_prefix}")
-configure_file(cmake/kelvorn.pc.in kelvorn.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/kelvorn.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+foreach(library kelvorn kelvorn_ext)
+  configure_file(cmake/${library}.pc.in ${library}.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/${library}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endforeach()
 
 install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# kelvorn-1.1.2.0-win32.zip, kelvorn-1.1.2.0-win64.zip; for Linux a tarball,
-# kelvorn_1.1.2.0_amd64.deb and kelvorn-1.1.2.0-linux-x86_64-debug.tar.gz.
+if(NOT KELVORN_PACKAGES)
+  return()
+endif()
+
+# kelvorn-VERSION-win32.zip, kelvorn-VERSION-win64.zip; for Linux a tarball,
+# kelvorn_VERSION_amd64.deb and kelvorn-VERSION-linux-x86_64-debug.tar.gz.
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)
 set(CPACK_PACKAGE_VENDOR "kelvorn contributors")
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 # Each package is written again with its entries in name order, the commit's
 # time, plain owners and modes, and a SHA256SUMS of its files (a .deb has
-# its own md5sums instead).
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
-set(CPACK_KELVORN_PYTHON ${Python3_EXECUTABLE})
+# its own md5sums instead). Only cpack runs Python, and says so when there
+# is none.
+find_package(Python3 COMPONENTS Interpreter)
+set(CPACK_KELVORN_PYTHON "${Python3_EXECUTABLE}")
 set(CPACK_KELVORN_NORMALIZE ${PROJECT_SOURCE_DIR}/cmake/reproducible_archive.py)
 set(CPACK_KELVORN_SOURCE_DATE_EPOCH ${KELVORN_SOURCE_DATE_EPOCH})
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package_needs_python.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/reproducible_package.cmake)
 
 if(WIN32)
@@ -85,13 +93,16 @@ if(WIN32)
   set(CPACK_GENERATOR ZIP)
 else()
   set(CPACK_SYSTEM_NAME linux-${CMAKE_SYSTEM_PROCESSOR})
-  set(CPACK_GENERATOR TGZ DEB)
+  set(CPACK_GENERATOR TGZ)
+  find_program(KELVORN_DPKG dpkg)
+endif()
 
-  # One Debian package: the library, what building against it needs, and the
-  # tool, under /usr. Section libs, since what other packages would depend on
-  # it for is the shared library; the header, CMake and pkg-config files come
-  # along, there being no separate -dev package.
-  find_program(KELVORN_DPKG dpkg REQUIRED)
+# One Debian package: the library, what building against it needs, and the
+# tool, under /usr. Section libs, since what other packages would depend on
+# it for is the shared library; the header, CMake and pkg-config files come
+# along, there being no separate -dev package. Made where dpkg is.
+if(NOT WIN32 AND KELVORN_DPKG)
+  list(APPEND CPACK_GENERATOR DEB)
   execute_process(COMMAND ${KELVORN_DPKG} --print-architecture
     OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
   set(CPACK_DEBIAN_PACKAGE_NAME kelvorn)
@@ -114,15 +125,22 @@ kelvorn, which computes and verifies check digits from a shell.]])
   set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
   set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
   set(CPACK_KELVORN_DOCDIR ${CMAKE_INSTALL_DOCDIR})
-
+elseif(NOT WIN32)
+  message(STATUS "kelvorn: no dpkg, so no Debian package")
+endif()
+if(NOT WIN32)
   # The programs and shared libraries in the Linux packages are stripped,
-  # their debug information kept in an archive of its own.
+  # their debug information kept in an archive of its own; so they have it
+  # in every build type, Release too (-g changes no code).
+  foreach(target kelvorn kelvorn_ext kelvorn_tool)
+    target_compile_options(${target} PRIVATE -g)
+  endforeach()
   set(CPACK_KELVORN_OBJCOPY ${CMAKE_OBJCOPY})
   set(CPACK_KELVORN_READELF ${CMAKE_READELF})
   set(CPACK_KELVORN_DEBUG_NAME kelvorn-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME}-debug)
   set(KELVORN_DEBUG_FILE_NAME ${CPACK_KELVORN_DEBUG_NAME}.tar.gz)
-  set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/split_debug_info.cmake
-                              ${PROJECT_SOURCE_DIR}/cmake/debian_copyright.cmake)
+  list(APPEND CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/split_debug_info.cmake
+                                      ${PROJECT_SOURCE_DIR}/cmake/debian_copyright.cmake)
 endif()
 set(CPACK_PACKAGE_FILE_NAME kelvorn-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME})
 # CPack reuses CPACK_PACKAGE_FILE_NAME for its source package; keep ours.

@@ -12,7 +12,7 @@
 #ifndef KELVORN_H
 #define KELVORN_H
 
-#include <stdint.h>
+#include <stdint.h> /* NOLINT(modernize-deprecated-headers): a C header too */
 
 #if defined(_WIN32) && !defined(_WIN64)
 #define KELVORN_CALL __stdcall

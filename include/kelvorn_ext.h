@@ -30,7 +30,7 @@
 #ifndef KELVORN_EXT_H
 #define KELVORN_EXT_H
 
-#include <stdint.h>
+#include <stdint.h> /* NOLINT(modernize-deprecated-headers): a C header too */
 
 #if defined(_WIN32) && !defined(_WIN64)
 #define KELVORN_EXT_CALL __stdcall
@@ -71,7 +71,7 @@ enum {
     KELVORN_CHARACTERS = 2        /* a barcode check character; takes no mode */
 };
 
-/* The library's version, "1.1.2.0": a text, as above. */
+/* The library's version, four numbers ("1.2.3.4"): a text, as above. */
 int32_t KELVORN_EXT_CALL kelvorn_version(char *out, int32_t out_size);
 
 /* The text of a result: "accepted" for 0 or more, the reason's sentence for a

@@ -27,10 +27,19 @@ def library_to_bundle():
     return built if os.path.exists(built) else None
 
 
+def project_version():
+    """The version, written once for the project in the checkout's VERSION file."""
+    with open(os.path.join(here, "..", "VERSION"), encoding="ascii") as file:
+        return file.read().strip()
+
+
 class BuildPy(build_py):
     def run(self):
         shutil.rmtree(os.path.join(self.build_lib, "kelvorn"), ignore_errors=True)
         super().run()
+        # The installed package has no checkout to read its version from.
+        with open(os.path.join(self.build_lib, "kelvorn", "_version.py"), "w", encoding="ascii") as file:
+            file.write(f'"""The package\'s version."""\n\n__version__ = "{project_version()}"\n')
         library = library_to_bundle()
         if library:
             target = os.path.join(self.build_lib, "kelvorn", bundled_name)
@@ -68,4 +77,4 @@ try:
 except ImportError:
     pass
 
-setup(cmdclass=commands, distclass=PlatformDistribution)
+setup(version=project_version(), cmdclass=commands, distclass=PlatformDistribution)

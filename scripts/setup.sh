@@ -1,14 +1,31 @@
 #!/bin/sh
 # Installs what building and testing kelvorn need on Debian 12, as root.
 # Installs only what is missing, so it is quick once everything is there.
+#   scripts/setup.sh            everything: native, Windows (MinGW-w64, Wine), Mono
+#   scripts/setup.sh --native   what the native builds and tests need alone
+#   scripts/setup.sh --python   prints the Python the packages are installed
+#                               for, the one the builds and tests run
 set -eu
 
-packages="cmake make g++ python3 pkg-config googletest libbenchmark-dev
-  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64 wine32:i386
-  clang clang-tidy clang-format libclang-rt-14-dev valgrind
-  libunicorn-dev python3-pefile mono-mcs mono-runtime fp-compiler
+# Debian's own Python, whatever python3 comes first on PATH: the one that
+# python3-pytest, python3-pefile and the rest are installed for.
+python=/usr/bin/python3
+if [ "${1:-}" = --python ]; then
+    echo "$python"
+    exit 0
+fi
+
+packages="cmake make g++ python3 pkg-config libgtest-dev libbenchmark-dev
+  clang clang-tidy clang-format libclang-rt-14-dev valgrind fp-compiler
   dpkg-dev file binutils gdb man-db groff-base bash time
   python3-venv python3-pip python3-setuptools python3-wheel python3-pytest python3-stdnum"
+if [ "${1:-}" != --native ]; then
+    # The Windows builds (GoogleTest built from its sources for them), Wine
+    # to run them, the x86 emulator and PE reader for the 32-bit DLL, and
+    # Mono for the README's C# blocks.
+    packages="$packages googletest g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64 wine32:i386
+      libunicorn-dev python3-pefile mono-mcs mono-runtime"
+fi
 
 missing=""
 for package in $packages; do
@@ -21,6 +38,9 @@ if [ "$(id -u)" -ne 0 ]; then
     exit 1
 fi
 # 32-bit Wine comes from the i386 architecture.
-dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
+case $missing in
+    *:i386*) dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386 ;;
+esac
 apt-get update -q
+# shellcheck disable=SC2086 # one word a package
 DEBIAN_FRONTEND=noninteractive apt-get install -y -q $missing

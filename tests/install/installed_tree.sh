@@ -1,12 +1,13 @@
 #!/bin/sh
 # Installs the build into a scratch tree and builds a consumer against it
-# twice: through find_package and through pkg-config. Both, and the installed
+# twice: through find_package and through pkg-config, and a program on both
+# libraries through kelvorn.pc and kelvorn_ext.pc. They, and the installed
 # tool, must run from the tree and print the expected lines. A C++ program
 # on the header-only API (kelvorn::cpp) is built against the same tree and
 # must print its own expected lines; Linux builds only.
 #   installed_tree.sh [--unpacked TREE] BUILD_DIR SOURCE_DIR VERSION              (Linux)
 #   installed_tree.sh BUILD_DIR SOURCE_DIR VERSION TOOLCHAIN CC RUNNER...  (Windows)
-# VERSION is the project's, as CMake has it (1.1.2.0).
+# VERSION is the project's, as CMake has it (for example 1.1.2.0).
 # With --unpacked, TREE is a tree laid out already (an unpacked package),
 # checked as it is instead of one installed from the build.
 # A Windows build's programs run through RUNNER (Wine); when it cannot run
@@ -99,7 +100,9 @@ if [ -z "$toolchain" ]; then
     cmake -S "$source/examples/cpp_api" -B "$work/cpp_api" -DCMAKE_PREFIX_PATH="$tree" >/dev/null
     cmake --build "$work/cpp_api" >/dev/null
     # Its headers come from the tree alone.
-    [ "$(grep '^CXX_INCLUDES' "$work/cpp_api/CMakeFiles/app.dir/flags.make")" = "CXX_INCLUDES = -isystem $tree/include" ] ||
+    # (CMake quotes a folder that holds a space.)
+    [ "$(grep '^CXX_INCLUDES' "$work/cpp_api/CMakeFiles/app.dir/flags.make" | tr -d '"')" = \
+      "CXX_INCLUDES = -isystem $tree/include" ] ||
         fail "the C++ API example includes other than the tree's include/"
     if run "$@" "$work/cpp_api/app"; then
         diff "$source/examples/cpp_api/expected_output.txt" "$work/printed" || fail "the C++ API example printed other lines"
@@ -121,20 +124,39 @@ cmake -S "$work/probe" -B "$work/probe/build" -DCMAKE_PREFIX_PATH="$tree" \
 
 echo "== pkg-config"
 export PKG_CONFIG_PATH="$tree/lib/pkgconfig"
-[ "$(pkg-config --modversion kelvorn)" = "$version" ] || fail "kelvorn.pc has another version"
+# Builds PROGRAM from SOURCE with the flags of the pkg-config MODULEs, which
+# escape a space or a non-ASCII byte for the shell, and so are read by eval.
+#   build_with SOURCE PROGRAM MODULE...
+build_with() {
+    build_source=$1 build_program=$2
+    shift 2
+    eval "set -- $(pkg-config --cflags --libs "$@")"
+    if [ -n "$toolchain" ]; then
+        "$cc" -o "$build_program" "$build_source" "$@"
+    else
+        libdir=""
+        eval "libdir=$(pkg-config --variable=libdir kelvorn)"
+        "$cc" -o "$build_program" "$build_source" "$@" -Wl,-rpath,"$libdir"
+    fi
+}
+for module in kelvorn kelvorn_ext; do
+    [ "$(pkg-config --modversion $module)" = "$version" ] || fail "$module.pc has another version"
+done
 mkdir -p "$work/pkg-config"
-program=$work/pkg-config/consumer$exe
 if [ -n "$toolchain" ]; then
-    # shellcheck disable=SC2046 # the flags are meant to split
-    "$cc" -o "$program" "$source/examples/consumer/main.c" $(pkg-config --cflags --libs kelvorn)
-    cp "$tree/bin/kelvorn.dll" "$work/pkg-config/"  # Windows looks beside the program
-else
-    # shellcheck disable=SC2046
-    "$cc" -o "$program" "$source/examples/consumer/main.c" $(pkg-config --cflags --libs kelvorn) \
-        -Wl,-rpath,"$(pkg-config --variable=libdir kelvorn)"
+    # Windows looks beside the program.
+    cp "$tree/bin/kelvorn.dll" "$tree/bin/kelvorn_ext.dll" "$work/pkg-config/"
 fi
+program=$work/pkg-config/consumer$exe
+build_with "$source/examples/consumer/main.c" "$program" kelvorn
 if run "$@" "$program"; then
     diff "$expected" "$work/printed" || fail "the pkg-config consumer printed other lines"
+fi
+# A program on both libraries (the parent project's of tests/subproject).
+program=$work/pkg-config/both$exe
+build_with "$source/tests/subproject/main.c" "$program" kelvorn kelvorn_ext
+if run "$@" "$program"; then
+    [ "$(cat "$work/printed")" = "3 $version" ] || fail "the program on kelvorn_ext.pc printed $(cat "$work/printed")"
 fi
 
 if [ "$skipped" -eq 1 ]; then

@@ -6,25 +6,29 @@
 # it into a bare virtual environment (no wheel, no setuptools needed). Then
 # the package's tests and doctests run against the installed wheel.
 #
-# usage: venv_install.sh SOURCE_DIR LIBRARY SCRATCH
+# usage: venv_install.sh PYTHON SOURCE_DIR LIBRARY SCRATCH
+# PYTHON is the interpreter whose packages (setuptools, wheel, pytest) the
+# environment takes.
 set -eu
-source_dir=$1 library=$2 scratch=$3
+python=$1 source_dir=$2 library=$3 scratch=$4
 rm -rf "$scratch"
 mkdir -p "$scratch/build/python"
 # A copy of the package, so that the build leaves nothing in the source tree;
 # with what an earlier build would have left, which must not reach the wheel.
-cp -r "$source_dir/python" "$scratch/package"
-rm -rf "$scratch/package/build" "$scratch/package/src/kelvorn.egg-info"
-mkdir -p "$scratch/package/build/lib/kelvorn"
-echo "stale" >"$scratch/package/build/lib/kelvorn/libkelvorn_ext.so.1"
-echo "raise ImportError('stale')" >"$scratch/package/build/lib/kelvorn/stale.py"
+# The project's VERSION beside it, as in the checkout.
+mkdir "$scratch/checkout"
+cp -r "$source_dir/python" "$source_dir/VERSION" "$scratch/checkout/"
+rm -rf "$scratch/checkout/python/build" "$scratch/checkout/python/src/kelvorn.egg-info"
+mkdir -p "$scratch/checkout/python/build/lib/kelvorn"
+echo "stale" >"$scratch/checkout/python/build/lib/kelvorn/libkelvorn_ext.so.1"
+echo "raise ImportError('stale')" >"$scratch/checkout/python/build/lib/kelvorn/stale.py"
 
-KELVORN_EXT_LIBRARY=$library /usr/bin/python3 -m pip wheel --quiet --no-deps --no-build-isolation --no-index \
-    --disable-pip-version-check --wheel-dir "$scratch/build/python" "$scratch/package"
+KELVORN_EXT_LIBRARY=$library "$python" -m pip wheel --quiet --no-deps --no-build-isolation --no-index \
+    --disable-pip-version-check --wheel-dir "$scratch/build/python" "$scratch/checkout/python"
 cp "$library" "$scratch/stripped.so"
 strip "$scratch/stripped.so"
 
-/usr/bin/python3 - "$scratch/build/python" "$scratch/stripped.so" <<'PY'
+"$python" - "$scratch/build/python" "$scratch/stripped.so" <<'PY'
 import glob, subprocess, sys, zipfile
 folder, stripped = sys.argv[1:]
 wheels = glob.glob(f"{folder}/*.whl")
@@ -48,9 +52,9 @@ PY
 
 # Built again without a library, over the build folder the first build left
 # with one in it: a pure wheel, and no library in it.
-env -u KELVORN_EXT_LIBRARY /usr/bin/python3 -m pip wheel --quiet --no-deps --no-build-isolation --no-index \
-    --disable-pip-version-check --wheel-dir "$scratch/pure" "$scratch/package" 2>/dev/null
-/usr/bin/python3 - "$scratch"/pure/*.whl <<'PY'
+env -u KELVORN_EXT_LIBRARY "$python" -m pip wheel --quiet --no-deps --no-build-isolation --no-index \
+    --disable-pip-version-check --wheel-dir "$scratch/pure" "$scratch/checkout/python" 2>/dev/null
+"$python" - "$scratch"/pure/*.whl <<'PY'
 import sys, zipfile
 assert sys.argv[1].endswith("-py3-none-any.whl"), sys.argv[1]
 names = zipfile.ZipFile(sys.argv[1]).namelist()
@@ -69,7 +73,7 @@ environment=$(echo "$install" | sed -n 's/^python3 -m venv \([^ ]*\) .*/\1/p')
 "$scratch/$environment/bin/python" -c "import kelvorn; print(kelvorn.check_digit('luhn', '7992739871'))" | grep -x 3
 
 # The tests, against the wheel installed where pytest is at hand.
-/usr/bin/python3 -m venv --system-site-packages "$scratch/venv"
+"$python" -m venv --system-site-packages "$scratch/venv"
 "$scratch/venv/bin/pip" install --quiet --no-index --disable-pip-version-check --root-user-action=ignore \
     "$scratch"/build/python/kelvorn-*.whl
 cd "$scratch"

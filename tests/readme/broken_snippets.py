@@ -91,7 +91,7 @@ def first_example_changed(code):
 
 blocks = check_snippets.fenced_blocks(open(readme, encoding="utf-8").read())
 for block in blocks:
-    if block.tag in check_snippets.NOT_PROGRAMS:
+    if block.tag in check_snippets.NOT_PROGRAMS or block.tag in check_snippets.LEFT_OUT:
         continue
     where = f"README line {block.line} ({block.tag})"
     check(f"{where} as it is", fenced(block.tag, block.code), True)

@@ -30,6 +30,10 @@ programs, and are not run. A block with any other tag, or none, fails: a new
 language needs a row in KINDS. Indented blocks are not code samples here:
 the README keeps them for commands to type.
 
+KELVORN_README_WITHOUT, a comma-separated list of tags, names languages
+that this machine has no tools for (csharp, cs where there is no Mono):
+their blocks are listed as not run.
+
 usage: check_snippets.py README INCLUDE_DIR LIB_DIR SCRATCH
 """
 import ctypes
@@ -94,6 +98,7 @@ def kinds(include_dir, lib_dir):
 
 
 NOT_PROGRAMS = {"console", "text"}
+LEFT_OUT = {tag for tag in os.environ.get("KELVORN_README_WITHOUT", "").split(",") if tag}
 
 
 def fenced_blocks(text):
@@ -170,6 +175,8 @@ class Checker:
     def check(self, block):
         if block.tag in NOT_PROGRAMS:
             print(f"README line {block.line}: {block.tag}, not run")
+        elif block.tag in LEFT_OUT:
+            print(f"README line {block.line}: {block.tag}, NOT RUN in this build (KELVORN_README_WITHOUT)")
         elif block.tag == "vba":
             self.check_vba(block)
         elif block.tag in self.kinds:

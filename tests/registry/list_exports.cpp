@@ -35,9 +35,15 @@ int main()
         const kelvorn::SchemeInfo &scheme = kelvorn::catalogue.at(static_cast<std::size_t>(e.ordinal) - 1);
         std::string aliases;
         for (const std::string_view alias : scheme.aliases) {
-            if (!alias.empty()) {
-                aliases += (aliases.empty() ? "" : ",") + std::string(alias);
+            if (alias.empty()) {
+                continue;
             }
+            // Appended piece by piece: GCC 12 at -O3 reports a false
+            // -Wrestrict on a temporary string's concatenation here.
+            if (!aliases.empty()) {
+                aliases += ',';
+            }
+            aliases += alias;
         }
         const kelvorn::Example &example = scheme.example;
         std::printf("%d\t%s\t%s\t%zu\t%s;\t%s\t%s\t%s\t%s\t%s\t%c\t%s\n", e.ordinal, e.name, arguments_name(e.arguments),

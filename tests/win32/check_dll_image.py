@@ -7,7 +7,7 @@ usage: check_dll_image.py DLL DEF VERSION
   DEF      the module-definition file the build made from the registry
            (build/<preset>/src/kelvorn.def); its names are undecorated in the
            DLL, whatever argument bytes they carry in the file
-  VERSION  the project's version, as CMake has it (1.1.2.0)
+  VERSION  the project's version, as CMake has it (for example 1.1.2.0)
 """
 import re
 import sys

@@ -6,7 +6,7 @@ resource of its own with the product's version and the LICENSE's copyright.
 
 usage: check_ext_image.py DLL HEADER VERSION
   HEADER   include/kelvorn_ext.h
-  VERSION  the project's version, as CMake has it (1.1.2.0)
+  VERSION  the project's version, as CMake has it (for example 1.1.2.0)
 """
 import re
 import sys

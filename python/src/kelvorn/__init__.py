@@ -39,13 +39,13 @@ from itertools import count, islice
 from typing import Callable, Iterable, Iterator, List, NamedTuple, Optional, Tuple, Union
 
 from . import _library
+from ._version import __version__
 
 __all__ = [
     "Scheme", "Verdict", "ValidationError", "InvalidLength", "InvalidFormat", "InvalidChecksum", "check_digit",
     "complete", "is_valid", "validate", "check_digit_many", "is_valid_many", "validate_many", "schemes",
     "library_version",
 ]
-__version__ = "1.1.2.0"
 
 SchemeName = Union[str, bytes, int]
 Text = Union[str, bytes]
