@@ -16,7 +16,7 @@ namespace kelvorn::detail {
 
 // What an export comes to: its value, and why it refused.
 struct Answer {
-    std::int32_t value;     // what the export returns; -1 when refused
+    std::int32_t value;  // what the export returns; -1 when refused
     Refusal refusal;
     std::uint8_t position;  // 1-based position of the byte to blame; 0 when none is
     std::uint8_t length;    // of the text read, when accepted
@@ -34,19 +34,13 @@ constexpr Answer refuse(Refusal why, std::size_t position = 0)
     return {-1, why, static_cast<std::uint8_t>(position), 0, 0};
 }
 
-// The length rule's refusal: the first byte past the limit is to blame.
-template <std::size_t limit>
-constexpr Answer too_long()
+// What every export does first: a null argument refused before anything is
+// read, then the length rule, learnt in the pass that evaluates the text.
+// `then(engine, pass)` answers a text within the limit.
+template <const auto &entry, typename Then>
+constexpr Answer answer(const char *text, const void *other, Then then)
 {
-    return refuse(Refusal::too_long, limit + 1);
-}
-
-// An export that takes the input text alone.
-template <const auto &entry>
-constexpr Answer answer_text(const char *text)
-{
-    static_assert(entry.arguments == Arguments::text);
-    if (text == nullptr) {
+    if (text == nullptr || other == nullptr) {
         return refuse(Refusal::missing_argument);
     }
     // Named as constants, so that the compiler folds them into the code
@@ -55,58 +49,55 @@ constexpr Answer answer_text(const char *text)
     constexpr std::size_t limit = entry.export_limit;
     const auto pass = engine.template pass<limit>(text);
     if (pass.length > limit) {
-        return too_long<limit>();
+        return refuse(Refusal::too_long, limit + 1);  // the first byte past the limit is to blame
     }
-    const int value = engine.result(pass);
-    return accept(value, pass.length, value);
+    return then(engine, pass);
 }
 
-// An export that takes the input text and a mode text.
+// An export that takes the input text alone.
+template <const auto &entry>
+constexpr Answer answer_text(const char *text)
+{
+    static_assert(entry.arguments == Arguments::text);
+    return answer<entry>(text, text, [](const auto &engine, const auto &pass) {
+        const int value = engine.result(pass);
+        return accept(value, pass.length, value);
+    });
+}
+
+// An export that takes the input text and a mode text, compared only for a
+// text within the limit.
 template <const auto &entry>
 constexpr Answer answer_with_mode(const char *text, const char *mode_text)
 {
     static_assert(entry.arguments == Arguments::text_and_mode);
-    if (text == nullptr || mode_text == nullptr) {
-        return refuse(Refusal::missing_argument);
-    }
-    constexpr const auto &engine = entry.engine;
-    constexpr std::size_t limit = entry.export_limit;
-    const auto pass = engine.template pass<limit>(text);
-    if (pass.length > limit) {
-        return too_long<limit>();
-    }
-    const auto mode = read_mode(mode_text);
-    if (!mode) {
-        return refuse(Refusal::bad_mode);
-    }
-    const int value = engine.result(pass, *mode);
-    return accept(value, pass.length, value);
+    return answer<entry>(text, mode_text, [mode_text](const auto &engine, const auto &pass) {
+        const auto mode = read_mode(mode_text);
+        if (!mode) {
+            return refuse(Refusal::bad_mode);
+        }
+        const int value = engine.result(pass, *mode);
+        return accept(value, pass.length, value);
+    });
 }
 
 // An export that writes its output text into the caller's buffer, which
-// holds at least input length + 2 bytes.
+// holds at least input length + 2 bytes, and only on success.
 template <const auto &entry>
 constexpr Answer answer_into(const char *text, char *out)
 {
     static_assert(entry.arguments == Arguments::text_and_output);
-    if (text == nullptr || out == nullptr) {
-        return refuse(Refusal::missing_argument);
-    }
-    constexpr const auto &engine = entry.engine;
-    constexpr std::size_t limit = entry.export_limit;
-    const auto pass = engine.template pass<limit>(text);
-    if (pass.length > limit) {
-        return too_long<limit>();
-    }
-    if (const std::size_t position = engine.refused_at(text, pass); position != 0) {
-        return refuse(Refusal::not_in_set, position);
-    }
-    // Assembled in the call's own storage: only its first `size` bytes are
-    // written, and only those are read.
-    std::array<char, output_size(limit)> output;
-    const int check = engine.output_text(text, pass, output);
-    copy_bytes(out, output.data(), output_size(pass.length));
-    return accept(0, pass.length, check);
+    return answer<entry>(text, out, [text, out](const auto &engine, const auto &pass) {
+        if (const std::size_t position = engine.refused_at(text, pass); position != 0) {
+            return refuse(Refusal::not_in_set, position);
+        }
+        // Assembled in the call's own storage: only its first output_size(n)
+        // bytes are written, and only those are read.
+        std::array<char, output_size(entry.export_limit)> output;
+        const int check = engine.output_text(text, pass, output);
+        copy_bytes(out, output.data(), output_size(pass.length));
+        return accept(0, pass.length, check);
+    });
 }
 
 // The longest text any export accepts, and room for its output text.
