@@ -36,9 +36,10 @@ constexpr Answer refuse(Refusal why, std::size_t position = 0)
 
 // What every export does first: a null argument refused before anything is
 // read, then the length rule, learnt in the pass that evaluates the text.
-// `then(engine, pass)` answers a text within the limit.
+// `then(pass)` answers a text within the limit. Inlined into each
+// export, whose code then keeps nothing of the Answer but its value.
 template <const auto &entry, typename Then>
-constexpr Answer answer(const char *text, const void *other, Then then)
+[[gnu::always_inline]] constexpr Answer answer(const char *text, const void *other, Then then)
 {
     if (text == nullptr || other == nullptr) {
         return refuse(Refusal::missing_argument);
@@ -51,15 +52,16 @@ constexpr Answer answer(const char *text, const void *other, Then then)
     if (pass.length > limit) {
         return refuse(Refusal::too_long, limit + 1);  // the first byte past the limit is to blame
     }
-    return then(engine, pass);
+    return then(pass);
 }
 
 // An export that takes the input text alone.
 template <const auto &entry>
-constexpr Answer answer_text(const char *text)
+[[gnu::always_inline]] constexpr Answer answer_text(const char *text)
 {
     static_assert(entry.arguments == Arguments::text);
-    return answer<entry>(text, text, [](const auto &engine, const auto &pass) {
+    return answer<entry>(text, text, [](const auto &pass) {
+        constexpr const auto &engine = entry.engine;
         const int value = engine.result(pass);
         return accept(value, pass.length, value);
     });
@@ -68,10 +70,11 @@ constexpr Answer answer_text(const char *text)
 // An export that takes the input text and a mode text, compared only for a
 // text within the limit.
 template <const auto &entry>
-constexpr Answer answer_with_mode(const char *text, const char *mode_text)
+[[gnu::always_inline]] constexpr Answer answer_with_mode(const char *text, const char *mode_text)
 {
     static_assert(entry.arguments == Arguments::text_and_mode);
-    return answer<entry>(text, mode_text, [mode_text](const auto &engine, const auto &pass) {
+    return answer<entry>(text, mode_text, [mode_text](const auto &pass) {
+        constexpr const auto &engine = entry.engine;
         const auto mode = read_mode(mode_text);
         if (!mode) {
             return refuse(Refusal::bad_mode);
@@ -84,10 +87,11 @@ constexpr Answer answer_with_mode(const char *text, const char *mode_text)
 // An export that writes its output text into the caller's buffer, which
 // holds at least input length + 2 bytes, and only on success.
 template <const auto &entry>
-constexpr Answer answer_into(const char *text, char *out)
+[[gnu::always_inline]] constexpr Answer answer_into(const char *text, char *out)
 {
     static_assert(entry.arguments == Arguments::text_and_output);
-    return answer<entry>(text, out, [text, out](const auto &engine, const auto &pass) {
+    return answer<entry>(text, out, [text, out](const auto &pass) {
+        constexpr const auto &engine = entry.engine;
         if (const std::size_t position = engine.refused_at(text, pass); position != 0) {
             return refuse(Refusal::not_in_set, position);
         }
