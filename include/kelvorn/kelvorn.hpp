@@ -105,9 +105,16 @@ inline constexpr std::array<SchemeInfo, scheme_count> catalogue = [] {
             if constexpr (Engine::kind == Kind::characters) {
                 set = entry.engine.name;
             }
-            return SchemeInfo{entry.tag,     entry.ordinal,     Engine::kind,  entry.export_limit,
-                              Engine::data_limit, entry.aliases, entry.description, entry.example,
-                              detail::place_of(entry.engine), set};
+            return SchemeInfo{entry.tag,
+                              entry.ordinal,
+                              Engine::kind,
+                              entry.export_limit,
+                              Engine::data_limit,
+                              entry.aliases,
+                              entry.description,
+                              entry.example,
+                              detail::place_of(entry.engine),
+                              set};
         });
     }
     return infos;
@@ -407,14 +414,33 @@ constexpr std::array<char, 4> export_mode(std::string_view mode) noexcept
     return text;
 }
 
+// The byte at a 1-based position of a text; none for position 0.
+constexpr unsigned char byte_at(const ExportText &text, std::size_t position) noexcept
+{
+    return position == 0 ? 0 : static_cast<unsigned char>(text.bytes[position - 1]);
+}
+
+// The export's answer for some data, with the text it read and the complete
+// code it made.
+struct Exported {
+    ExportText text;
+    ExportOutput code;
+    Answer answer;
+};
+
+constexpr Exported run_export(std::size_t index, std::string_view data, std::string_view mode) noexcept
+{
+    Exported run{export_text(data), {}, {}};
+    run.answer = answer_export_at(index, run.text.bytes.data(), export_mode(mode).data(), run.code);
+    return run;
+}
+
 constexpr Check export_check(std::size_t index, std::string_view data, std::string_view mode) noexcept
 {
-    const ExportText text = export_text(data);
-    ExportOutput out;
-    const Answer answer = answer_export_at(index, text.bytes.data(), export_mode(mode).data(), out);
+    const Exported run = run_export(index, data, mode);
+    const Answer &answer = run.answer;
     if (answer.refusal != Refusal::none) {
-        const auto byte = answer.position == 0 ? '\0' : text.bytes[answer.position - 1];
-        return {.refusal = answer.refusal, .position = answer.position, .byte = static_cast<unsigned char>(byte)};
+        return {.refusal = answer.refusal, .position = answer.position, .byte = byte_at(run.text, answer.position)};
     }
     return {.value = answer.check, .character = answer.character};
 }
@@ -422,18 +448,16 @@ constexpr Check export_check(std::size_t index, std::string_view data, std::stri
 constexpr Completion export_complete(std::size_t index, std::string_view data, std::span<char> out,
                                      std::string_view mode) noexcept
 {
-    const ExportText text = export_text(data);
-    ExportOutput code;
-    const Answer answer = answer_export_at(index, text.bytes.data(), export_mode(mode).data(), code);
+    const Exported run = run_export(index, data, mode);
+    const Answer &answer = run.answer;
     if (answer.refusal != Refusal::none) {
-        const auto byte = answer.position == 0 ? '\0' : text.bytes[answer.position - 1];
-        return {.refusal = answer.refusal, .position = answer.position, .byte = static_cast<unsigned char>(byte)};
+        return {.refusal = answer.refusal, .position = answer.position, .byte = byte_at(run.text, answer.position)};
     }
     const std::size_t size = complete_size(answer.length);
     if (out.size() < size) {
         return {.refusal = Refusal::no_room};
     }
-    std::copy_n(code.begin(), size, out.begin());
+    std::copy_n(run.code.begin(), size, out.begin());
     return {.size = size};
 }
 
@@ -448,9 +472,7 @@ constexpr Verdict export_verify(std::size_t index, std::string_view code_data, s
     const SchemeInfo &info = catalogue[index];
     if (code.size > complete_size(info.export_limit)) {
         const std::size_t past = complete_size(info.export_limit) + 1;
-        return {.refusal = Refusal::too_long,
-                .position = past,
-                .byte = static_cast<unsigned char>(code.bytes[past - 1])};
+        return {.refusal = Refusal::too_long, .position = past, .byte = byte_at(code, past)};
     }
     // The data: the code without its check character. An empty code has
     // neither, and is refused for that once its mode is seen to be right.
@@ -461,17 +483,16 @@ constexpr Verdict export_verify(std::size_t index, std::string_view code_data, s
             data.bytes[data.size++] = code.bytes[i];
         }
     }
-    ExportOutput completed;
-    const Answer answer = answer_export_at(index, data.bytes.data(), export_mode(mode).data(), completed);
+    const Exported run = run_export(index, {data.bytes.data(), data.size}, mode);
+    const Answer &answer = run.answer;
     if (answer.refusal != Refusal::none) {
         const std::size_t position = answer.position <= at ? answer.position : answer.position + 1U;
-        const auto byte = position == 0 ? '\0' : code.bytes[position - 1];
-        return {.refusal = answer.refusal, .position = position, .byte = static_cast<unsigned char>(byte)};
+        return {.refusal = answer.refusal, .position = position, .byte = byte_at(code, position)};
     }
     if (code.size == 0) {
         return {.refusal = Refusal::too_short};
     }
-    return {.valid = std::string_view(completed.data(), code.size) == std::string_view(code.bytes.data(), code.size)};
+    return {.valid = std::string_view(run.code.data(), code.size) == std::string_view(code.bytes.data(), code.size)};
 }
 
 }  // namespace detail
@@ -628,10 +649,7 @@ private:
 // the export's own code at the end.
 class AsExport {
 public:
-    constexpr AsExport(std::size_t index, std::string_view mode) noexcept
-        : index_(index), mode_(export_mode(mode))
-    {
-    }
+    constexpr AsExport(std::size_t index, std::string_view mode) noexcept : index_(index), mode_(export_mode(mode)) {}
 
     constexpr void feed(std::string_view piece) noexcept
     {
@@ -731,9 +749,7 @@ private:
 
 // Out of the class, after start(): clang instantiates a member template
 // first used inside its class too late for constant expressions.
-constexpr Stream::Stream(Scheme scheme, Options options, Fed fed) noexcept : form_(start(scheme, options, fed))
-{
-}
+constexpr Stream::Stream(Scheme scheme, Options options, Fed fed) noexcept : form_(start(scheme, options, fed)) {}
 
 }  // namespace kelvorn
 

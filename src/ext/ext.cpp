@@ -131,50 +131,6 @@ constexpr std::int32_t give(std::string_view text, char *out, std::int32_t out_s
     return static_cast<std::int32_t>(text.size());
 }
 
-// The names hosts use for the reasons and kinds, so that none keeps its own
-// copy; a switch without a default, so a new one cannot go unnamed.
-constexpr std::string_view name_of(Refusal refusal)
-{
-    switch (refusal) {
-    case Refusal::none:
-        return {};
-    case Refusal::missing_argument:
-        return "missing_argument";
-    case Refusal::too_long:
-        return "too_long";
-    case Refusal::bad_mode:
-        return "bad_mode";
-    case Refusal::not_a_digit:
-        return "not_a_digit";
-    case Refusal::not_in_set:
-        return "not_in_set";
-    case Refusal::empty:
-        return "empty";
-    case Refusal::too_short:
-        return "too_short";
-    case Refusal::no_room:
-        return "no_room";
-    case Refusal::unknown_scheme:
-        return "unknown_scheme";
-    case Refusal::bad_reading:
-        return "bad_reading";
-    }
-    return {};
-}
-
-constexpr std::string_view name_of(Kind kind)
-{
-    switch (kind) {
-    case Kind::digits:
-        return "digits";
-    case Kind::digits_with_mode:
-        return "digits with mode";
-    case Kind::characters:
-        return "characters";
-    }
-    return {};
-}
-
 // One result for each of `count` texts laid end to end.
 template <typename Each>
 constexpr std::int32_t many(std::int32_t scheme, const char *texts, const std::int32_t *lengths, std::int32_t count,

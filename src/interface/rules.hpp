@@ -61,6 +61,37 @@ constexpr std::string_view describe(Refusal refusal)
     return "refused";
 }
 
+// A reason's name, for hosts that name reasons rather than number them
+// ("too_long"); a switch without a default, so a new one cannot go unnamed.
+constexpr std::string_view name_of(Refusal refusal)
+{
+    switch (refusal) {
+    case Refusal::none:
+        return {};
+    case Refusal::missing_argument:
+        return "missing_argument";
+    case Refusal::too_long:
+        return "too_long";
+    case Refusal::bad_mode:
+        return "bad_mode";
+    case Refusal::not_a_digit:
+        return "not_a_digit";
+    case Refusal::not_in_set:
+        return "not_in_set";
+    case Refusal::empty:
+        return "empty";
+    case Refusal::too_short:
+        return "too_short";
+    case Refusal::no_room:
+        return "no_room";
+    case Refusal::unknown_scheme:
+        return "unknown_scheme";
+    case Refusal::bad_reading:
+        return "bad_reading";
+    }
+    return {};
+}
+
 // How data is read.
 enum class Reading : std::uint8_t {
     strict,     // any length the scheme allows; a byte that is not a digit, and empty data, are refused

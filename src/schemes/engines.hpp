@@ -16,11 +16,11 @@
 
 #include <algorithm>
 #include <array>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <string_view>
-#include <concepts>
 #include <type_traits>
 #include <utility>
 
@@ -31,6 +31,20 @@ namespace kelvorn {
 // What a scheme gives and needs: a check digit, one that also needs the mode
 // "dr" or "sr", or a check character of a barcode character set.
 enum class Kind : std::uint8_t { digits, digits_with_mode, characters };
+
+// A kind's name ("digits with mode"), as hosts show it.
+constexpr std::string_view name_of(Kind kind)
+{
+    switch (kind) {
+    case Kind::digits:
+        return "digits";
+    case Kind::digits_with_mode:
+        return "digits with mode";
+    case Kind::characters:
+        return "characters";
+    }
+    return {};
+}
 
 // Where a complete code carries its check character.
 enum class CheckPlace : std::uint8_t {
@@ -769,14 +783,27 @@ constexpr CheckPlace place_of(const E &engine)
 // of accepted bytes added, and the check value at the end.
 template <typename E>
 concept Engine = requires(const E &engine, typename E::State &state, std::uint64_t index, unsigned value,
-                          std::string_view data, Mode mode) {
-    { E::kind } -> std::convertible_to<Kind>;
-    { E::data_limit } -> std::convertible_to<std::uint64_t>;
-    { engine.template pass<1>(data.data()).length } -> std::convertible_to<std::size_t>;
-    { engine.value_of(value) } -> std::same_as<unsigned>;
+                          std::string_view data, Mode mode)
+{
+    {
+        E::kind
+        } -> std::convertible_to<Kind>;
+    {
+        E::data_limit
+        } -> std::convertible_to<std::uint64_t>;
+    {
+        engine.template pass<1>(data.data()).length
+        } -> std::convertible_to<std::size_t>;
+    {
+        engine.value_of(value)
+        } -> std::same_as<unsigned>;
     engine.add(state, index, value);
-    { engine.add_text(state, index, data) } -> std::same_as<bool>;
-    { engine.check_value(std::as_const(state), index, mode) } -> std::same_as<int>;
+    {
+        engine.add_text(state, index, data)
+        } -> std::same_as<bool>;
+    {
+        engine.check_value(std::as_const(state), index, mode)
+        } -> std::same_as<int>;
 };
 
 static_assert(Engine<WeightsFromRight<2>> && Engine<SecondTable<11>> && Engine<RisingWeights> &&
