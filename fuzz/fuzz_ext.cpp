@@ -41,7 +41,8 @@ std::int32_t expected_check(const Scheme &scheme, const Check &check)
     if (!check) {
         return -static_cast<std::int32_t>(check.refusal);
     }
-    return scheme.info().arguments == Arguments::text_and_output ? static_cast<unsigned char>(check.character) : check.value;
+    return scheme.info().arguments == Arguments::text_and_output ? static_cast<unsigned char>(check.character)
+                                                                 : check.value;
 }
 
 }  // namespace

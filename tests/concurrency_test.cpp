@@ -93,7 +93,8 @@ TEST(Concurrency, SharedTextsAndSeparateBuffers)
         if (e.writes == nullptr) {
             continue;
         }
-        const Example example = kelvorn::detail::with_entry(e.ordinal - 1, [](const auto &entry) { return entry.example; });
+        const Example example =
+            kelvorn::detail::with_entry(e.ordinal - 1, [](const auto &entry) { return entry.example; });
         const std::string shared(example.data);
         std::vector<std::string> outputs(4);
         run_on_threads(outputs.size(), [&](std::size_t t) {

@@ -8,8 +8,8 @@
 #include <kelvorn/kelvorn.hpp>
 
 #include <array>
-#include <utility>
 #include <string_view>
+#include <utility>
 
 namespace kelvorn::test {
 namespace {
@@ -169,8 +169,12 @@ static_assert(verify(entries::luhn, "4111111111111111").valid);
 static_assert(find("LUHN") == find("check_digit_Loons") && find("4") == find("loons"));
 static_assert(check(entries::code39, "**************", {.reading = Reading::as_export}).refusal == Refusal::too_long);
 // As the export: the text ends at its first NUL.
-static_assert(check(entries::mod10_weights31, std::string_view("1\0" "2", 3), {.reading = Reading::as_export}).value ==
-              7);
+static_assert(check(entries::mod10_weights31,
+                    std::string_view("1\0"
+                                     "2",
+                                     3),
+                    {.reading = Reading::as_export})
+                  .value == 7);
 
 TEST(CppApiConstexpr, TheWorkedExamplesHoldAtRunTimeToo)
 {

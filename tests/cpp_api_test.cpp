@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "model/model.hpp"
-#include "support/text_generator.hpp"
 #include "support/exports.hpp"
+#include "support/text_generator.hpp"
 
 namespace kelvorn {
 
@@ -155,8 +155,7 @@ Expected expected_verdict(int ordinal, const std::string &code, const std::strin
     const bool readable = model::members(ordinal).find(code[at]) != std::string::npos;
     // As the export, a code is valid when the export completes its data to
     // it: a check character of no value is no refusal, only wrong.
-    const bool refusable =
-        reading != Reading::as_export && (model::is_barcode(ordinal) || reading == Reading::strict);
+    const bool refusable = reading != Reading::as_export && (model::is_barcode(ordinal) || reading == Reading::strict);
     if (!readable && refusable && (expected.refusal == Refusal::none || expected.position > at + 1)) {
         return {model::is_barcode(ordinal) ? Refusal::not_in_set : Refusal::not_a_digit, at + 1};
     }

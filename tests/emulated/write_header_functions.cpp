@@ -24,7 +24,7 @@ int main(int argc, char **argv)
     for (const kelvorn::test::ExportInfo &e : kelvorn::test::export_list) {
         const char *second = e.arguments == kelvorn::Arguments::text_and_mode     ? ", mode"
                              : e.arguments == kelvorn::Arguments::text_and_output ? ", out"
-                                                                 : "";
+                                                                                  : "";
         file << e.declaration() << " { return kelvorn::emulated::call_export(" << e.ordinal - 1 << ", text" << second
              << "); }\n";
     }

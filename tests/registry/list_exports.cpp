@@ -46,9 +46,9 @@ int main()
             aliases += alias;
         }
         const kelvorn::Example &example = scheme.example;
-        std::printf("%d\t%s\t%s\t%zu\t%s;\t%s\t%s\t%s\t%s\t%s\t%c\t%s\n", e.ordinal, e.name, arguments_name(e.arguments),
-                    e.limit, e.declaration().c_str(), std::string(scheme.tag).c_str(), aliases.c_str(),
-                    std::string(scheme.description).c_str(), std::string(example.data).c_str(),
+        std::printf("%d\t%s\t%s\t%zu\t%s;\t%s\t%s\t%s\t%s\t%s\t%c\t%s\n", e.ordinal, e.name,
+                    arguments_name(e.arguments), e.limit, e.declaration().c_str(), std::string(scheme.tag).c_str(),
+                    aliases.c_str(), std::string(scheme.description).c_str(), std::string(example.data).c_str(),
                     std::string(example.mode).c_str(), example.check, std::string(example.code).c_str());
     }
     return 0;

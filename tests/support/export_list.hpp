@@ -26,7 +26,9 @@ struct ExportInfo {
     // Its declaration as kelvorn.h writes it, without the semicolon.
     std::string declaration() const
     {
-        const char *second = arguments == Arguments::text_and_mode ? ", const char *mode" : arguments == Arguments::text_and_output ? ", char *out" : "";
+        const char *second = arguments == Arguments::text_and_mode     ? ", const char *mode"
+                             : arguments == Arguments::text_and_output ? ", char *out"
+                                                                       : "";
         return std::string("int32_t KELVORN_CALL ") + name + "(const char *text" + second + ")";
     }
 };
