@@ -492,7 +492,13 @@ constexpr Verdict export_verify(std::size_t index, std::string_view code_data, s
     if (code.size == 0) {
         return {.refusal = Refusal::too_short};
     }
-    return {.valid = std::string_view(run.code.data(), code.size) == std::string_view(code.bytes.data(), code.size)};
+    // A loop, not string_view's ==: that calls memcmp, which kelvorn_ext's
+    // DLL (no C runtime) has not got.
+    bool same = true;
+    for (std::size_t i = 0; i < code.size; ++i) {
+        same = same && run.code[i] == code.bytes[i];
+    }
+    return {.valid = same};
 }
 
 }  // namespace detail
