@@ -41,21 +41,21 @@ int run(const char *text, char *out)
     }
 }
 
-inline constexpr std::array<Run, scheme_count> runs = []<std::size_t... index>(std::index_sequence<index...>)
+inline constexpr std::array<Run, export_count> runs = []<std::size_t... index>(std::index_sequence<index...>)
 {
-    return std::array<Run, scheme_count>{&run<index>...};
+    return std::array<Run, export_count>{&run<index>...};
 }
-(std::make_index_sequence<scheme_count>{});
+(std::make_index_sequence<export_count>{});
 
-inline const std::array<Call, 3 *scheme_count> calls = [] {
-    static std::array<std::string, scheme_count> longest;
+inline const std::array<Call, 3 *export_count> calls = [] {
+    static std::array<std::string, export_count> longest;
     static const std::string short_text = test::digits_of_length(4);
     // One text longer than every limit.
     static const std::string too_long =
         test::digits_of_length(std::ranges::max(test::export_list, {}, &test::ExportInfo::limit).limit + 1);
-    std::array<Call, 3 * scheme_count> all{};
+    std::array<Call, 3 * export_count> all{};
     std::size_t i = 0;
-    for (std::size_t e = 0; e < scheme_count; ++e) {
+    for (std::size_t e = 0; e < export_count; ++e) {
         const test::ExportInfo &info = test::export_list[e];
         longest[e] = test::digits_of_length(info.limit);
         all[i++] = {info.tag, Size::longest, longest[e].c_str(), runs[e]};

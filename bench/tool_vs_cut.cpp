@@ -68,7 +68,7 @@ void write_cards(std::FILE *out, std::uint64_t lines)
         std::snprintf(code.data(), code.size(), "4%014llu",
                       static_cast<unsigned long long>(state % 100000000000000ULL));
         const kelvorn::Check check = kelvorn::check(kelvorn::schemes::luhn, std::string_view(code.data(), 15));
-        code[15] = check.character;
+        code[15] = check.characters[0];
         code[16] = '\n';
         std::fwrite(code.data(), 1, code.size(), out);
     }

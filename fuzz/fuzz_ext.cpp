@@ -41,7 +41,7 @@ std::int32_t expected_check(const Scheme &scheme, const Check &check)
     if (!check) {
         return -static_cast<std::int32_t>(check.refusal);
     }
-    return scheme.info().arguments == Arguments::text_and_output ? static_cast<unsigned char>(check.character)
+    return scheme.info().arguments == Arguments::text_and_output ? static_cast<unsigned char>(check.characters[0])
                                                                  : check.value;
 }
 

@@ -1,6 +1,8 @@
 /* kelvorn_ext: kelvorn's schemes for hosts that load a library, beyond the
- * twelve exports of kelvorn.h: verification, the reason for a refusal and
- * data of any length the scheme allows (a 16-digit card number, say).
+ * twelve exports of kelvorn.h: verification, the reason for a refusal,
+ * data of any length the scheme allows (a 16-digit card number, say), and
+ * the general check-digit algorithms that have no export (Verhoeff, Damm,
+ * ISO/IEC 7064, the ISBN-10/ISSN rule).
  * kelvorn_ext.dll (32- and 64-bit Windows) and libkelvorn_ext.so (Linux)
  * are built from the same core as kelvorn.dll, which keeps its twelve
  * exports unchanged.
@@ -53,10 +55,11 @@ enum {
     KELVORN_TOO_SHORT = -7,        /* a code without room for data and its check character */
     KELVORN_NO_ROOM = -8,          /* an output buffer too small */
     KELVORN_UNKNOWN_SCHEME = -9,   /* no scheme has that name or number */
-    KELVORN_BAD_READING = -10      /* a reading other than the three below */
+    KELVORN_BAD_READING = -10      /* a reading other than the three below, or not strict where only that is */
 };
 
-/* Readings: how data is read. */
+/* Readings: how data is read. The schemes without an export (13 on) are
+ * read strictly only; the other two readings give KELVORN_BAD_READING. */
 enum {
     KELVORN_STRICT = 0,   /* any length the scheme allows; a byte that is not a digit, and empty data, are refused */
     KELVORN_LAX = 1,      /* any length the scheme allows; a byte that is not a digit counts as 0 */
@@ -64,11 +67,37 @@ enum {
                              (12, or 11), non-digits count as 0 */
 };
 
-/* Kinds of scheme, as kelvorn_scheme_kind gives them. */
+/* Kinds of scheme, as kelvorn_scheme_kind gives them: what kelvorn_check
+ * returns for each. */
 enum {
-    KELVORN_DIGITS = 0,           /* a check digit; takes no mode */
+    KELVORN_DIGITS = 0,           /* a check digit 0 to 9; takes no mode */
     KELVORN_DIGITS_WITH_MODE = 1, /* a check digit; takes the mode "dr" or "sr" */
-    KELVORN_CHARACTERS = 2        /* a barcode check character; takes no mode */
+    KELVORN_CHARACTERS = 2,       /* a check character, returned as its byte ('5' = 53, 'X' = 88, '*' = 42) */
+    KELVORN_TWO_DIGITS = 3        /* two check digits, returned as the number they write (7 for "07") */
+};
+
+/* The schemes' numbers. They never change; a new scheme takes the next. */
+enum {
+    KELVORN_SCHEME_7CHK = 1,
+    KELVORN_SCHEME_7CHKTAVEX = 2,
+    KELVORN_SCHEME_9CHK = 3,
+    KELVORN_SCHEME_LOONS = 4,
+    KELVORN_SCHEME_M10W21 = 5,
+    KELVORN_SCHEME_M10W31 = 6,
+    KELVORN_SCHEME_M11W2_7 = 7,
+    KELVORN_SCHEME_M11W1_0 = 8,
+    KELVORN_SCHEME_WM11 = 9,
+    KELVORN_SCHEME_W12 = 10,
+    KELVORN_SCHEME_M16 = 11,
+    KELVORN_SCHEME_M43 = 12,
+    KELVORN_SCHEME_VERHOEFF = 13,
+    KELVORN_SCHEME_DAMM = 14,
+    KELVORN_SCHEME_ISO7064_11_2 = 15,
+    KELVORN_SCHEME_ISO7064_11_10 = 16,
+    KELVORN_SCHEME_ISO7064_37_2 = 17,
+    KELVORN_SCHEME_ISO7064_37_36 = 18,
+    KELVORN_SCHEME_ISO7064_97_10 = 19,
+    KELVORN_SCHEME_MOD11_X = 20
 };
 
 /* The library's version, four numbers ("1.2.3.4"): a text, as above. */
@@ -96,21 +125,23 @@ int32_t KELVORN_EXT_CALL kelvorn_scheme_tag(int32_t scheme, char *out, int32_t o
 int32_t KELVORN_EXT_CALL kelvorn_scheme_description(int32_t scheme, char *out, int32_t out_size);
 int32_t KELVORN_EXT_CALL kelvorn_scheme_kind(int32_t scheme);
 
-/* The name of a kind ("digits", "digits with mode", "characters"): a text,
+/* The name of a kind ("digits", "digits with mode", "characters", "two
+ * digits"): a text,
  * as above; KELVORN_MISSING_ARGUMENT for a number that names no kind. */
 int32_t KELVORN_EXT_CALL kelvorn_kind_name(int32_t kind, char *out, int32_t out_size);
 
-/* The check of `length` bytes of data: the check digit 0 to 9 for the digit
- * schemes; for the barcode schemes (Codabar, Code 39) the check character's
- * byte value ('5' = 53, '-' = 45). `position`, when not NULL, receives the
- * refused byte's place in the data from 1, or 0 when no byte is to blame. */
+/* The check of `length` bytes of data, as the scheme's kind says: the check
+ * digit 0 to 9; a check character's byte value ('5' = 53, '-' = 45, 'X' =
+ * 88); or the number two check digits write (2 to 98). `position`, when not
+ * NULL, receives the refused byte's place in the data from 1, or 0 when no
+ * byte is to blame. */
 int32_t KELVORN_EXT_CALL kelvorn_check(int32_t scheme, const char *data, int32_t length, const char *mode,
                                        int32_t reading, int32_t *position);
 
-/* The complete code (the data with its check digit or character in place,
- * length + 1 bytes) and a NUL, into `out` of `out_size` bytes, which must
- * not overlap the data: the code's length, or a reason with nothing
- * written. `length` + 2 bytes always do. */
+/* The complete code (the data with its check in place: length + 1 bytes,
+ * or length + 2 for two check digits) and a NUL, into `out` of `out_size`
+ * bytes, which must not overlap the data: the code's length, or a reason
+ * with nothing written. `length` + 3 bytes always do. */
 int32_t KELVORN_EXT_CALL kelvorn_complete(int32_t scheme, const char *data, int32_t length, const char *mode,
                                           int32_t reading, char *out, int32_t out_size, int32_t *position);
 

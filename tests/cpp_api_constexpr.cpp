@@ -58,7 +58,7 @@ constexpr bool holds(const Worked &row)
     const Check result = check(scheme, row.data, options);
     std::array<char, 32> out{};
     const Completion completion = complete(scheme, row.data, out, options);
-    if (!result || result.value != row.value || result.character != check_of(scheme, row.code) || !completion ||
+    if (!result || result.value != row.value || result.characters[0] != check_of(scheme, row.code) || !completion ||
         std::string_view(out.data(), completion.size) != row.code || !verify(scheme, row.code, options)) {
         return false;
     }
@@ -69,7 +69,7 @@ constexpr bool holds(const Worked &row)
         code.feed(row.code.substr(at, 1));
         code.feed(row.code.substr(at + 1, 1));
     }
-    if (data.check().character != result.character || !code.verify()) {
+    if (data.check().text() != result.text() || !code.verify()) {
         return false;
     }
     std::array<char, 32> wrong{};
@@ -149,7 +149,7 @@ constexpr bool example_holds()
     const Check result = check(entry, example.data, options);
     std::array<char, 32> code{};
     const Completion completion = complete(entry, example.data, code, options);
-    return result && result.character == example.check && completion &&
+    return result && result.text() == example.check && completion &&
            std::string_view(code.data(), completion.size) == example.code && verify(entry, example.code, options).valid;
 }
 

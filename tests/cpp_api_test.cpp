@@ -61,7 +61,7 @@ std::string refused(Refusal refusal, std::uint64_t position)
 
 std::string show(const Check &check)
 {
-    return check ? "check " + std::to_string(check.value) + " '" + check.character + "'"
+    return check ? "check " + std::to_string(check.value) + " '" + std::string(check.text()) + "'"
                  : refused(check.refusal, check.position);
 }
 
@@ -579,7 +579,7 @@ TEST(CppApi, FindsEverySchemeByItsNamesAndOrdinal)
         }
         return text;
     };
-    ASSERT_EQ(all_schemes.size(), export_list.size());
+    ASSERT_LT(export_list.size(), all_schemes.size());
     for (const ExportInfo &info : export_list) {
         const std::string name = info.name;
         const std::string tag = name.substr(std::string("check_digit_").size());
@@ -606,13 +606,16 @@ TEST(CppApi, FindsByAlias)
         const char *name;
         int ordinal;
     } rows[] = {
-        {"luhn", 4},         {"LUHN", 4},
-        {"Mod10", 4},        {"ean", 6},
-        {"UPC", 6},          {"gtin", 6},
-        {"mod7", 1},         {"mod7-11", 2},
-        {"mod9", 3},         {"mod11", 7},
-        {"codabar", 11},     {"Code39", 12},
-        {"mod11-rising", 8}, {"mod11-two-tables", 9},
+        {"luhn", 4},          {"LUHN", 4},
+        {"Mod10", 4},         {"ean", 6},
+        {"UPC", 6},           {"gtin", 6},
+        {"mod7", 1},          {"mod7-11", 2},
+        {"mod9", 3},          {"mod11", 7},
+        {"codabar", 11},      {"Code39", 12},
+        {"mod11-rising", 8},  {"mod11-two-tables", 9},
+        {"Verhoeff", 13},     {"DAMM", 14},
+        {"mod11-2", 15},      {"ISO7064-97-10", 19},
+        {"isbn-10-rule", 20}, {"20", 20},
     };
     for (const auto &row : rows) {
         const Scheme found = find(row.name);
@@ -623,12 +626,16 @@ TEST(CppApi, FindsByAlias)
 
 TEST(CppApi, FindsNothingForOtherNames)
 {
-    for (const char *name : {"", "0", "13", "99", "1234", "-1", "+4", " 4", "luhn ", "loon", "check_digit_",
-                             "check_digit_Loonss", "check_digit", "M11W2-7", "mod10-", "7CHK\n"}) {
+    const std::string past = std::to_string(scheme_count + 1);
+    for (const std::string &name :
+         {std::string(), std::string("0"), past, std::string("99"), std::string("1234"), std::string("-1"),
+          std::string("+4"), std::string(" 4"), std::string("luhn "), std::string("loon"), std::string("check_digit_"),
+          std::string("check_digit_Loonss"), std::string("check_digit"), std::string("M11W2-7"), std::string("mod10-"),
+          std::string("7CHK\n"), std::string("check_digit_verhoeff"), std::string("iso7064")}) {
         EXPECT_FALSE(find(name).known()) << '"' << name << '"';
     }
     EXPECT_FALSE(Scheme::from_ordinal(0).known());
-    EXPECT_FALSE(Scheme::from_ordinal(13).known());
+    EXPECT_FALSE(Scheme::from_ordinal(static_cast<int>(scheme_count) + 1).known());
 }
 
 }  // namespace

@@ -43,8 +43,9 @@ const std::string_view help_text =
     "                   breaks inside quotes\n"
     "  --header         under --field, pass the first record of each file\n"
     "                   through, with the new column's name\n"
-    "  --list           list the schemes: tag, ordinal, mode, length limits,\n"
-    "                   aliases and what each computes\n"
+    "  --list           list the schemes: tag, number, mode, length limits,\n"
+    "                   aliases and what each computes; the twelve with an\n"
+    "                   export, then the algorithms without one\n"
     "  -h, --help       print this help\n"
     "  --version        print the version\n"
     "\n"
@@ -232,6 +233,9 @@ Parsed parse(std::span<char *const> args)
         return refuse("unknown scheme " + quoted(operands[0]) + "; kelvorn --list shows them");
     }
     const std::string tag(command.scheme.tag());
+    if (!command.scheme.info().exported() && command.reading != Reading::strict) {
+        return refuse(tag + ": has no export, so it is read strictly only; drop --lax or --as-export");
+    }
     std::size_t next = 1;
     if (files.empty()) {
         if (operands.size() <= next) {

@@ -25,7 +25,7 @@ Outcome Evaluation::finish() const
         outcome.refusal = check.refusal;
         outcome.position = check.position;
         outcome.byte = check.byte;
-        outcome.check = check.character;
+        outcome.check = check.text();
     }
     return outcome;
 }
@@ -39,26 +39,10 @@ Check check_whole(std::string_view text, const Options &options)
     return check(*std::get<at>(registry), text, options);
 }
 
-// A valid code shows itself by its data's check: the data accepted as it
-// stands, and the check character the one computed. Any other code is left
-// to the core's verify, which finds the refusal and its position.
 template <std::size_t at>
-Verdict verify_whole(std::string_view code, const Options &options, std::string &scratch)
+Verdict verify_whole(std::string_view code, const Options &options)
 {
-    const auto &entry = *std::get<at>(registry);
-    if (code.size() >= 2) {
-        const std::size_t index = check_index(catalogue[at].place, code.size());
-        std::string_view data = code.substr(0, index);
-        if (index + 1 != code.size()) {
-            scratch.assign(data);
-            scratch.append(code.substr(index + 1));
-            data = scratch;
-        }
-        if (const Check result = check(entry, data, options); result && result.character == code[index]) {
-            return {.valid = true};
-        }
-    }
-    return verify(entry, code, options);
+    return verify(*std::get<at>(registry), code, options);
 }
 
 template <std::size_t... at>
@@ -109,6 +93,9 @@ std::string explain(const Outcome &outcome, const SchemeInfo &scheme, const Comm
     case Refusal::empty:
         return "the " + noun + " is empty";
     case Refusal::not_in_set:
+        if (scheme.character_set.empty()) {
+            return '"' + shown(outcome.byte) + '"' + at + " is not a character the scheme takes there";
+        }
         return '"' + shown(outcome.byte) + '"' + at + " is not a " + std::string(scheme.character_set) + " character";
     default:
         break;
@@ -127,7 +114,7 @@ Outcome Judge::operator()(std::string_view text)
     Outcome outcome;
     outcome.length = text.size();
     if (command_->form == Form::verify) {
-        const Verdict verdict = verifies_(text, options_, scratch_);
+        const Verdict verdict = verifies_(text, options_);
         outcome.refusal = verdict.refusal;
         outcome.position = verdict.position;
         outcome.byte = verdict.byte;
@@ -137,7 +124,7 @@ Outcome Judge::operator()(std::string_view text)
         outcome.refusal = result.refusal;
         outcome.position = result.position;
         outcome.byte = result.byte;
-        outcome.check = result.character;
+        outcome.check = result.text();
     }
     return outcome;
 }

@@ -20,7 +20,7 @@ struct Outcome {
     std::uint64_t position = 0;  // of the byte to blame, from 1; 0 when no byte is
     unsigned char byte = 0;      // that byte
     std::uint64_t length = 0;    // of the text, in bytes
-    char check = '\0';           // the check character, unless verifying
+    std::string check;           // the check's characters, unless verifying
     bool valid = false;          // under --verify
 
     [[nodiscard]] bool refused() const { return refusal != Refusal::none; }
@@ -48,7 +48,7 @@ public:
     [[nodiscard]] Outcome operator()(std::string_view text);
 
     using Checks = Check (*)(std::string_view text, const Options &options);
-    using Verifies = Verdict (*)(std::string_view code, const Options &options, std::string &scratch);
+    using Verifies = Verdict (*)(std::string_view code, const Options &options);
 
 private:
     Scheme scheme_;
@@ -56,7 +56,6 @@ private:
     Options options_;
     Checks checks_;
     Verifies verifies_;
-    std::string scratch_;  // a code's data, where its check character stands inside it
 };
 
 // Why a text was refused, in the terms of the text the user gave.

@@ -109,7 +109,7 @@ private:
 };
 
 // A complete code written as its data arrives: the data, then the check
-// character in its place. Where that is in front of the last character
+// in its place. Where that is in front of the last character
 // (Codabar), the last byte so far is held back until the text ends.
 class CodeWriter {
 public:
@@ -127,7 +127,7 @@ public:
         holding_ = true;
     }
 
-    void finish(char check)
+    void finish(std::string_view check)
     {
         out_->put(check);
         release();
@@ -352,8 +352,8 @@ private:
             const Outcome outcome = long_text_ ? long_text_->finish() : judge_(held_);
             if (completing_ && !outcome.refused()) {
                 std::string code;
-                const std::size_t at = check_index(info_.place, held_.size() + 1);
-                code.append(held_, 0, at).append(1, outcome.check).append(held_, at);
+                const std::size_t at = check_index(info_.place, held_.size() + info_.check_width, info_.check_width);
+                code.append(held_, 0, at).append(outcome.check).append(held_, at);
                 put_cell(code);
             } else {
                 put_result(outcome, held_);
@@ -397,7 +397,7 @@ private:
         out_.put('"');
     }
 
-    void put_code(std::string_view data, char check)
+    void put_code(std::string_view data, std::string_view check)
     {
         CodeWriter code(out_, info_.place);
         code.put(data);
@@ -463,10 +463,12 @@ std::string aliases_of(const SchemeInfo &scheme)
 }
 
 // The schemes from the registry, one a line under a heading, in columns
-// that a script can split at blanks (all but the last have none).
+// that a script can split at blanks (all but the last have none): those
+// with an export, then, after a blank line and a heading of their own, the
+// algorithms without one.
 void list_schemes(Output &out)
 {
-    std::size_t tag_width = 3;
+    std::size_t tag_width = 9;  // "ALGORITHM"
     std::size_t aliases_width = 7;
     for (const SchemeInfo &scheme : catalogue) {
         tag_width = std::max(tag_width, scheme.tag.size());
@@ -481,12 +483,20 @@ void list_schemes(Output &out)
         out.put(computes);
         out.put('\n');
     };
-    row("TAG", "NO.", "MODE", "LENGTH", "EXPORT", "ALIASES", "COMPUTES");
-    for (const SchemeInfo &scheme : catalogue) {
-        row(std::string(scheme.tag), std::to_string(scheme.ordinal),
-            scheme.kind == Kind::digits_with_mode ? "dr/sr" : "-",
-            scheme.data_limit == any_length ? "any" : std::to_string(scheme.data_limit),
-            std::to_string(scheme.export_limit), aliases_of(scheme), scheme.description);
+    for (const bool exported : {true, false}) {
+        if (!exported) {
+            out.put('\n');
+        }
+        row(exported ? "TAG" : "ALGORITHM", "NO.", "MODE", "LENGTH", "EXPORT", "ALIASES", "COMPUTES");
+        for (const SchemeInfo &scheme : catalogue) {
+            if (scheme.exported() != exported) {
+                continue;
+            }
+            row(std::string(scheme.tag), std::to_string(scheme.ordinal),
+                scheme.kind == Kind::digits_with_mode ? "dr/sr" : "-",
+                scheme.data_limit == any_length ? "any" : std::to_string(scheme.data_limit),
+                exported ? std::to_string(scheme.export_limit) : "-", aliases_of(scheme), scheme.description);
+        }
     }
 }
 

@@ -49,7 +49,8 @@ int main()
     for (int piece = 0; piece < 100'000; ++piece) {
         stream.feed("1234567890");
     }
-    std::printf("M11W1_0 of %llu digits: %c\n", static_cast<unsigned long long>(stream.bytes_fed()),
-                stream.check().character);
+    const std::string_view check = stream.check().text();
+    std::printf("M11W1_0 of %llu digits: %.*s\n", static_cast<unsigned long long>(stream.bytes_fed()),
+                static_cast<int>(check.size()), check.data());
     return 0;
 }

@@ -1,4 +1,5 @@
-// kelvorn's C++ API: the twelve schemes beyond the limits of the exports.
+// kelvorn's C++ API: the twelve schemes beyond the limits of the exports,
+// and the general check-digit algorithms that have no export.
 //
 //   #include <kelvorn/kelvorn.hpp>
 //   static_assert(kelvorn::check(kelvorn::entries::luhn, "7992739871").value == 3);
@@ -9,12 +10,13 @@
 // - complete: the data with it in its place, into a buffer the caller gives;
 // - verify: whether a complete code is valid;
 // - Stream: the same for data fed in pieces, of any length.
-// Data may be as long as the scheme allows (WM11 has weights for 11 digits;
-// the others have no limit). Digits are read strictly unless the options say
-// otherwise: a byte other than 0 to 9 in a digit scheme, and empty data, are
-// refused. Reading::as_export hands the data to the export's own code, as a
-// host would: a C text, which ends at its first NUL, within the export's
-// limit, so that a caller can predict a host's result exactly.
+// Data may be as long as the scheme allows (WM11 has weights for 11 digits,
+// mod11-x for 9; the others have no limit). Digits are read strictly unless
+// the options say otherwise: a byte other than 0 to 9 in a digit scheme, and
+// empty data, are refused. Reading::as_export hands the data to the export's
+// own code, as a host would: a C text, which ends at its first NUL, within
+// the export's limit, so that a caller can predict a host's result exactly.
+// The algorithms without an export are read strictly only.
 //
 // A name that no scheme has gives a Scheme that every call answers with
 // Refusal::unknown_scheme. Every call is constexpr and noexcept, allocates
@@ -48,11 +50,14 @@ struct Options {
 struct Check {
     Refusal refusal = Refusal::none;
     std::uint64_t position = 0;  // the byte to blame, from the left, 1-based; 0 when no byte is
-    int value = 0;               // the check digit, or the check character's value
-    char character = '\0';       // as it stands in a code: '0' to '9', or a member of the set
-    unsigned char byte = 0;      // the byte to blame, when position names one
+    int value = 0;               // the check digit, the check character's value, or the number two check digits write
+    std::array<char, 2> characters{};  // as they stand in a code: a digit, a character, or two digits
+    std::uint8_t width = 0;            // how many of them: 1, or 2 for two check digits; 0 when refused
+    unsigned char byte = 0;            // the byte to blame, when position names one
 
     [[nodiscard]] constexpr explicit operator bool() const noexcept { return refusal == Refusal::none; }
+    // The check as it stands in a code: "3", "X", "44".
+    [[nodiscard]] constexpr std::string_view text() const noexcept { return {characters.data(), width}; }
 };
 
 // Whether a complete code is valid, or why it could not be verified.
@@ -83,15 +88,18 @@ enum class Fed : std::uint8_t { data, code };
 // What the registry says of a scheme.
 struct SchemeInfo {
     std::string_view tag;  // empty for an unknown scheme
-    int ordinal;
+    int ordinal;           // its number: its export's ordinal for the twelve, then on from 13
     Kind kind;
-    std::size_t export_limit;
+    std::size_t export_limit;  // 0 for a scheme without an export
     std::uint64_t data_limit;  // any_length, or the scheme's own limit
     std::array<std::string_view, 4> aliases;
     std::string_view description;
     Example example;
     CheckPlace place;
-    std::string_view character_set;  // the symbology's name; empty for digit schemes
+    std::string_view character_set;  // the symbology's name; empty for the others
+    std::size_t check_width;         // characters of the check: 1, or 2
+
+    [[nodiscard]] constexpr bool exported() const noexcept { return export_limit != 0; }
 };
 
 inline constexpr std::uint64_t any_length = detail::any_length;
@@ -102,19 +110,20 @@ inline constexpr std::array<SchemeInfo, scheme_count> catalogue = [] {
         infos[index] = detail::with_entry(index, [](const auto &entry) {
             using Engine = typename std::remove_cvref_t<decltype(entry)>::Engine;
             std::string_view set;
-            if constexpr (Engine::kind == Kind::characters) {
+            if constexpr (requires { entry.engine.name; }) {
                 set = entry.engine.name;
             }
             return SchemeInfo{entry.tag,
                               entry.ordinal,
                               Engine::kind,
                               entry.export_limit,
-                              Engine::data_limit,
+                              entry.engine.data_limit,
                               entry.aliases,
                               entry.description,
                               entry.example,
                               detail::place_of(entry.engine),
-                              set};
+                              set,
+                              detail::check_width<Engine>};
         });
     }
     return infos;
@@ -127,7 +136,7 @@ class Scheme {
 public:
     constexpr Scheme() noexcept = default;
 
-    // `ordinal` from 1 to scheme_count; unknown otherwise.
+    // A scheme's number, from 1 to scheme_count; unknown otherwise.
     [[nodiscard]] static constexpr Scheme from_ordinal(int ordinal) noexcept
     {
         if (ordinal < 1 || static_cast<std::size_t>(ordinal) > scheme_count) {
@@ -183,15 +192,16 @@ constexpr bool same_ignoring_case(std::string_view a, std::string_view b) noexce
 }
 
 // What the options come to for a scheme of `kind`, read strictly or laxly:
-// the mode, or why they are refused. An empty mode is no mode.
+// the mode, or why they are refused. An empty mode is no mode. A scheme
+// without an export is read strictly only.
 struct Settled {
     Refusal refusal = Refusal::none;
     Mode mode = Mode::remainder;
 };
 
-constexpr Settled settle(Kind kind, const Options &options) noexcept
+constexpr Settled settle(Kind kind, bool exported, const Options &options) noexcept
 {
-    if (options.reading > last_reading) {
+    if (options.reading > last_reading || (!exported && options.reading != Reading::strict)) {
         return {Refusal::bad_reading};
     }
     if (kind == Kind::digits_with_mode) {
@@ -199,6 +209,14 @@ constexpr Settled settle(Kind kind, const Options &options) noexcept
         return mode ? Settled{Refusal::none, *mode} : Settled{Refusal::bad_mode};
     }
     return options.mode.empty() ? Settled{} : Settled{Refusal::bad_mode};
+}
+
+// A check value and the characters that write it.
+template <Engine E>
+constexpr Check checked(const E &engine, int value) noexcept
+{
+    const CheckText text = check_text(engine, value);
+    return {.value = value, .characters = text.characters, .width = text.width};
 }
 
 // One scheme's incremental form, read strictly or laxly: feed the data, or
@@ -211,8 +229,8 @@ public:
         : entry_(&entry), strict_(reading == Reading::strict), mode_(settled.mode),
           hold_(fed == Fed::data                                    ? 0
                 : place_of(entry.engine) == CheckPlace::before_last ? 2
-                                                                    : 1),
-          refusal_(settled.refusal)
+                                                                    : width),
+          state_(start_state(entry.engine)), refusal_(settled.refusal)
     {
     }
 
@@ -220,8 +238,8 @@ public:
     {
         // A piece of data that the scheme accepts as it stands goes in at
         // once; anything else a byte at a time, which finds the refusal.
-        if (hold_ == 0 && refusal_ == Refusal::none && E::kind != Kind::characters &&
-            piece.size() <= E::data_limit - count_ && (!strict_ || all_digits(piece))) {
+        if (hold_ == 0 && refusal_ == Refusal::none && entry_->engine.digit_data &&
+            piece.size() <= entry_->engine.data_limit - count_ && (!strict_ || all_digits(piece))) {
             entry_->engine.add_text(state_, count_, piece);
             count_ += piece.size();
             fed_ += piece.size();
@@ -248,8 +266,7 @@ public:
         if (count == 0 && strict_) {
             return {.refusal = Refusal::empty};
         }
-        const int value = entry_->engine.check_value(state, count, mode_);
-        return {.value = value, .character = check_character(entry_->engine, value)};
+        return checked(entry_->engine, entry_->engine.check_value(state, count, mode_));
     }
 
     // Whether everything fed is a valid complete code.
@@ -259,49 +276,55 @@ public:
             return {.refusal = refusal_, .position = position_, .byte = byte_};
         }
         // Strictly, a code holds at least one character of data.
-        if (fed_ < (strict_ ? 2U : 1U)) {
+        if (fed_ < width + (strict_ ? 1U : 0U)) {
             return {.refusal = Refusal::too_short};
         }
         const std::uint64_t first_held = fed_ - held_count_;  // the code's index of held_[0]
-        const auto at = static_cast<unsigned>(check_index(place_of(entry_->engine), fed_) - first_held);
-        const unsigned char check = held_[at];
-        const unsigned value = entry_->engine.value_of(check);
+        const auto at = static_cast<unsigned>(check_index(place_of(entry_->engine), fed_, width) - first_held);
+        const auto in_check = [at](unsigned k) { return k >= at && k < at + width; };
         bool readable = true;
-        if (value == no_value) {
-            if (E::kind == Kind::characters) {
-                return {.refusal = Refusal::not_in_set, .position = first_held + at + 1, .byte = check};
+        for (unsigned k = at; k < at + width && k < held_.size(); ++k) {
+            if (!may_stand_for_check(entry_->engine, held_[k])) {
+                if (E::kind == Kind::characters || !entry_->engine.digit_data) {
+                    return {.refusal = Refusal::not_in_set, .position = first_held + k + 1, .byte = held_[k]};
+                }
+                if (strict_) {
+                    return {.refusal = Refusal::not_a_digit, .position = first_held + k + 1, .byte = held_[k]};
+                }
+                readable = false;  // counts as no digit, so the code is invalid
             }
-            if (strict_) {
-                return {.refusal = Refusal::not_a_digit, .position = first_held + at + 1, .byte = check};
-            }
-            readable = false;  // counts as no digit, so the code is invalid
         }
         State state = state_;
         std::uint64_t count = count_;
         // Never more than held_ holds; said again for GCC's flow analysis.
         for (unsigned k = 0; k < held_count_ && k < held_.size(); ++k) {
-            if (k == at) {
+            if (in_check(k)) {
                 continue;
             }
             if (const Refusal refusal = add(state, count, held_[k]); refusal != Refusal::none) {
                 return {.refusal = refusal, .position = first_held + k + 1, .byte = held_[k]};
             }
         }
-        const int expected = entry_->engine.check_value(state, count, mode_);
-        return {.valid = readable && check == static_cast<unsigned char>(check_character(entry_->engine, expected))};
+        const CheckText expected = check_text(entry_->engine, entry_->engine.check_value(state, count, mode_));
+        bool same = readable;
+        for (unsigned k = 0; k < width && at + k < held_.size(); ++k) {
+            same = same && held_[at + k] == static_cast<unsigned char>(expected.characters[k]);
+        }
+        return {.valid = same};
     }
 
     [[nodiscard]] constexpr std::uint64_t bytes_fed() const noexcept { return fed_; }
 
 private:
     using State = typename E::State;
+    static constexpr unsigned width = check_width<E>;
 
     // One character of data: refused, or added to the sums.
     constexpr Refusal add(State &state, std::uint64_t &count, unsigned byte) const noexcept
     {
         unsigned value = entry_->engine.value_of(byte);
         if (value == no_value) {
-            if (E::kind == Kind::characters) {
+            if (!entry_->engine.digit_data) {
                 return Refusal::not_in_set;
             }
             if (strict_) {
@@ -309,7 +332,7 @@ private:
             }
             value = 0;
         }
-        if (count >= E::data_limit) {
+        if (count >= entry_->engine.data_limit) {
             return Refusal::too_long;
         }
         entry_->engine.add(state, count, value);
@@ -350,7 +373,7 @@ private:
     bool strict_;
     Mode mode_;
     unsigned hold_;
-    State state_{};
+    State state_;
     std::uint64_t count_ = 0;  // characters of data added to the sums
     std::uint64_t fed_ = 0;
     std::array<unsigned char, 2> held_{};
@@ -367,18 +390,50 @@ template <Engine E>
 constexpr std::optional<Check> check_accepted(const Entry<E> &entry, std::string_view data, Mode mode,
                                               Reading reading) noexcept
 {
-    if (data.size() > E::data_limit || (data.empty() && reading == Reading::strict)) {
+    if (data.size() > entry.engine.data_limit || (data.empty() && reading == Reading::strict)) {
         return std::nullopt;
     }
-    if (E::kind != Kind::characters && reading == Reading::strict && !all_digits(data)) {
+    if (entry.engine.digit_data && reading == Reading::strict && !all_digits(data)) {
         return std::nullopt;
     }
-    typename E::State state{};
+    typename E::State state = start_state(entry.engine);
     if (!entry.engine.add_text(state, 0, data)) {
         return std::nullopt;
     }
-    const int value = entry.engine.check_value(state, data.size(), mode);
-    return Check{.value = value, .character = check_character(entry.engine, value)};
+    return checked(entry.engine, entry.engine.check_value(state, data.size(), mode));
+}
+
+// A code whose data the scheme accepts as it stands, judged as its data's
+// check and a comparison: the same tight loop as check_accepted. None where
+// the incremental form must explain a refusal.
+template <Engine E>
+constexpr std::optional<Verdict> verify_accepted(const Entry<E> &entry, std::string_view code, Mode mode,
+                                                 Reading reading) noexcept
+{
+    constexpr std::size_t width = check_width<E>;
+    if (code.size() <= width || code.size() - width > entry.engine.data_limit) {
+        return std::nullopt;
+    }
+    // The data stands around the check: before it, and (Codabar) after it.
+    const std::size_t at = check_index(place_of(entry.engine), code.size(), width);
+    const std::string_view head = code.substr(0, at);
+    const std::string_view tail = code.substr(at + width);
+    if (entry.engine.digit_data && reading == Reading::strict && !(all_digits(head) && all_digits(tail))) {
+        return std::nullopt;
+    }
+    typename E::State state = start_state(entry.engine);
+    if (!entry.engine.add_text(state, 0, head) || !entry.engine.add_text(state, head.size(), tail)) {
+        return std::nullopt;
+    }
+    const CheckText expected = check_text(entry.engine, entry.engine.check_value(state, code.size() - width, mode));
+    bool same = true;
+    for (std::size_t k = 0; k < width; ++k) {
+        if (!may_stand_for_check(entry.engine, static_cast<unsigned char>(code[at + k]))) {
+            return std::nullopt;
+        }
+        same = same && code[at + k] == expected.characters[k];
+    }
+    return Verdict{.valid = same};
 }
 
 // ---------------------------------------------------------------------------
@@ -442,7 +497,7 @@ constexpr Check export_check(std::size_t index, std::string_view data, std::stri
     if (answer.refusal != Refusal::none) {
         return {.refusal = answer.refusal, .position = answer.position, .byte = byte_at(run.text, answer.position)};
     }
-    return {.value = answer.check, .character = answer.character};
+    return {.value = answer.check, .characters = {answer.character}, .width = 1};
 }
 
 constexpr Completion export_complete(std::size_t index, std::string_view data, std::span<char> out,
@@ -466,7 +521,7 @@ constexpr Completion export_complete(std::size_t index, std::string_view data, s
 constexpr Verdict export_verify(std::size_t index, std::string_view code_data, std::string_view mode) noexcept
 {
     const ExportText code = export_text(code_data);
-    if (index >= scheme_count) {
+    if (index >= export_count) {
         return {.refusal = Refusal::unknown_scheme};
     }
     const SchemeInfo &info = catalogue[index];
@@ -509,10 +564,10 @@ constexpr Verdict export_verify(std::size_t index, std::string_view code_data, s
 template <detail::Engine E>
 [[nodiscard]] constexpr Check check(const Entry<E> &entry, std::string_view data, Options options = {}) noexcept
 {
-    if (options.reading == Reading::as_export) {
+    if (options.reading == Reading::as_export && entry.exported()) {
         return detail::export_check(static_cast<std::size_t>(entry.ordinal) - 1, data, options.mode);
     }
-    const detail::Settled settled = detail::settle(E::kind, options);
+    const detail::Settled settled = detail::settle(E::kind, entry.exported(), options);
     if (settled.refusal != Refusal::none) {
         return {.refusal = settled.refusal};
     }
@@ -527,10 +582,16 @@ template <detail::Engine E>
 template <detail::Engine E>
 [[nodiscard]] constexpr Verdict verify(const Entry<E> &entry, std::string_view code, Options options = {}) noexcept
 {
-    if (options.reading == Reading::as_export) {
+    if (options.reading == Reading::as_export && entry.exported()) {
         return detail::export_verify(static_cast<std::size_t>(entry.ordinal) - 1, code, options.mode);
     }
-    detail::Incremental<E> incremental(entry, detail::settle(E::kind, options), options.reading, Fed::code);
+    const detail::Settled settled = detail::settle(E::kind, entry.exported(), options);
+    if (settled.refusal == Refusal::none) {
+        if (const auto accepted = detail::verify_accepted(entry, code, settled.mode, options.reading)) {
+            return *accepted;
+        }
+    }
+    detail::Incremental<E> incremental(entry, settled, options.reading, Fed::code);
     incremental.feed(code);
     return incremental.verify();
 }
@@ -540,24 +601,24 @@ template <detail::Engine E>
 [[nodiscard]] constexpr Completion complete(const Entry<E> &entry, std::string_view data, std::span<char> out,
                                             Options options = {}) noexcept
 {
-    if (options.reading == Reading::as_export) {
+    if (options.reading == Reading::as_export && entry.exported()) {
         return detail::export_complete(static_cast<std::size_t>(entry.ordinal) - 1, data, out, options.mode);
     }
     const Check result = check(entry, data, options);
     if (!result) {
         return {.refusal = result.refusal, .position = result.position, .byte = result.byte};
     }
-    const std::size_t size = detail::complete_size(data.size());
+    const std::size_t size = detail::complete_size(data.size(), result.width);
     if (out.size() < size) {
         return {.refusal = Refusal::no_room};
     }
-    // The data, with the check character at its index: in front of the
-    // data's last character, or after it.
-    const std::size_t at = check_index(detail::place_of(entry.engine), size);
+    // The data, with the check at its index: in front of the data's last
+    // character, or after it.
+    const std::size_t at = check_index(detail::place_of(entry.engine), size, result.width);
     const std::span<char> code = out.first(size);
     const auto after = std::ranges::copy(data.substr(0, at), code.begin()).out;
-    *after = result.character;
-    std::ranges::copy(data.substr(at), after + 1);
+    const auto rest = std::ranges::copy(result.text(), after).out;
+    std::ranges::copy(data.substr(at), rest);
     return {.size = size};
 }
 
@@ -585,11 +646,19 @@ template <detail::Engine E>
         }
         return Scheme::from_ordinal(ordinal);
     }
-    if (name.size() > export_prefix.size() &&
-        detail::same_ignoring_case(name.substr(0, export_prefix.size()), export_prefix)) {
+    // An export's name names only a scheme that has an export.
+    const bool export_name = name.size() > export_prefix.size() &&
+                             detail::same_ignoring_case(name.substr(0, export_prefix.size()), export_prefix);
+    if (export_name) {
         name.remove_prefix(export_prefix.size());
     }
     for (const Scheme scheme : all_schemes) {
+        if (export_name) {
+            if (scheme.info().exported() && detail::same_ignoring_case(name, scheme.tag())) {
+                return scheme;
+            }
+            continue;
+        }
         if (detail::same_ignoring_case(name, scheme.tag())) {
             return scheme;
         }
@@ -630,7 +699,8 @@ template <detail::Engine E>
     return detail::with_entry(scheme.index(), [&](const auto &entry) { return complete(entry, data, out, options); });
 }
 
-// The size of the complete code of `data_size` bytes of data.
+// The size of the complete code of `length` bytes of data and a check of
+// `width` characters (SchemeInfo::check_width).
 using detail::complete_size;
 
 namespace detail {
@@ -744,10 +814,11 @@ private:
         if (options.reading > last_reading) {
             return Form{std::in_place_type<detail::Refused>, Refusal::bad_reading};
         }
-        if (options.reading == Reading::as_export) {
+        if (options.reading == Reading::as_export && scheme.info().exported()) {
             return Form{std::in_place_type<detail::AsExport>, scheme.index(), options.mode};
         }
-        return incremental(scheme.index(), detail::settle(scheme.info().kind, options), options.reading, fed);
+        return incremental(scheme.index(), detail::settle(scheme.info().kind, scheme.info().exported(), options),
+                           options.reading, fed);
     }
 
     Form form_;

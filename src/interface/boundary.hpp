@@ -159,7 +159,7 @@ constexpr Answer answer_export_at(std::size_t index, const char *text, const cha
 
 constexpr Answer answer_export_at(std::size_t index, const char *text, const char *mode, ExportOutput &out)
 {
-    return answer_export_at(index, text, mode, out, std::make_index_sequence<scheme_count>{});
+    return answer_export_at(index, text, mode, out, std::make_index_sequence<export_count>{});
 }
 
 }  // namespace kelvorn::detail

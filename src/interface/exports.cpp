@@ -20,10 +20,10 @@ constexpr bool example_holds()
     std::array<char, output_size(entry.export_limit)> text{};
     copy_bytes(text.data(), example.data.data(), example.data.size());
     if constexpr (entry.arguments == Arguments::text) {
-        return answer_text<entry>(text.data()).value == example.check - '0';
+        return answer_text<entry>(text.data()).value == example.check[0] - '0';
     } else if constexpr (entry.arguments == Arguments::text_and_mode) {
         const std::array<char, 3> mode = {example.mode[0], example.mode[1], '\0'};
-        return answer_with_mode<entry>(text.data(), mode.data()).value == example.check - '0';
+        return answer_with_mode<entry>(text.data(), mode.data()).value == example.check[0] - '0';
     } else {
         std::array<char, output_size(entry.export_limit)> out{};
         return answer_into<entry>(text.data(), out.data()).value == 0 && std::string_view(out.data()) == example.code;

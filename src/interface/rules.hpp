@@ -26,7 +26,7 @@ enum class Refusal : std::uint8_t {
     too_short,         // a code without room for data and its check character
     no_room,           // an output buffer too small for the complete code
     unknown_scheme,    // no scheme has the name or number given
-    bad_reading,       // a way of reading that is none of Reading's
+    bad_reading,       // a way of reading that is none of Reading's, or not strict for a scheme without an export
 };
 
 inline constexpr Refusal last_refusal = Refusal::bad_reading;
@@ -56,7 +56,7 @@ constexpr std::string_view describe(Refusal refusal)
     case Refusal::unknown_scheme:
         return "no scheme has that name";
     case Refusal::bad_reading:
-        return "the reading must be strict, lax or as the export";
+        return "the reading must be strict, lax or as the export; strict for a scheme without an export";
     }
     return "refused";
 }
@@ -218,7 +218,8 @@ constexpr void copy_bytes(char *to, const char *from, std::size_t size)
 // Output-buffer rule: a text of n characters completed with its check
 // character, and a NUL, takes n + 2 bytes. The exports write exactly that
 // many, and only once the answer is 0.
-constexpr std::size_t complete_size(std::size_t length) { return length + 1; }  // data and its check character
+// Data and its check of `width` characters.
+constexpr std::size_t complete_size(std::size_t length, std::size_t width = 1) { return length + width; }
 constexpr std::size_t output_size(std::size_t length) { return complete_size(length) + 1; }
 
 }  // namespace detail

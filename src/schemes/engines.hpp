@@ -29,8 +29,9 @@
 namespace kelvorn {
 
 // What a scheme gives and needs: a check digit, one that also needs the mode
-// "dr" or "sr", or a check character of a barcode character set.
-enum class Kind : std::uint8_t { digits, digits_with_mode, characters };
+// "dr" or "sr", a check character (of a barcode character set, or a digit
+// or a letter such as X), or a check of two digits.
+enum class Kind : std::uint8_t { digits, digits_with_mode, characters, two_digits };
 
 // A kind's name ("digits with mode"), as hosts show it.
 constexpr std::string_view name_of(Kind kind)
@@ -42,6 +43,8 @@ constexpr std::string_view name_of(Kind kind)
         return "digits with mode";
     case Kind::characters:
         return "characters";
+    case Kind::two_digits:
+        return "two digits";
     }
     return {};
 }
@@ -52,10 +55,11 @@ enum class CheckPlace : std::uint8_t {
     before_last,  // in front of the data's last character (Codabar's stop character)
 };
 
-// Its index in a complete code of `length` characters.
-constexpr std::size_t check_index(CheckPlace place, std::size_t length)
+// The index of its first character in a complete code of `length`
+// characters, for a check of `width` characters.
+constexpr std::size_t check_index(CheckPlace place, std::size_t length, std::size_t width = 1)
 {
-    return place == CheckPlace::before_last && length >= 2 ? length - 2 : length - 1;
+    return place == CheckPlace::before_last && length >= 2 ? length - 2 : length - width;
 }
 
 namespace detail {
@@ -218,6 +222,7 @@ constexpr ClassWeights<period> class_weights(const Weights<period> &weights, Fol
 template <std::size_t period>
 struct WeightsFromRight {
     static constexpr Kind kind = Kind::digits;
+    static constexpr bool digit_data = true;
     static constexpr std::uint64_t data_limit = any_length;
 
     Weights<period> weights;
@@ -361,6 +366,7 @@ constexpr PositionTerms<positions> position_terms(const Weights<positions> &weig
 template <std::size_t positions>
 struct SecondTable {
     static constexpr Kind kind = Kind::digits;
+    static constexpr bool digit_data = true;
     // The weights end at the last position: a longer text has none.
     static constexpr std::uint64_t data_limit = positions;
 
@@ -473,6 +479,7 @@ constexpr SecondTable<positions> second_table(const Weights<positions> &first, c
 // own to the last, which is its position from the right.
 struct RisingWeights {
     static constexpr Kind kind = Kind::digits;
+    static constexpr bool digit_data = true;
     static constexpr std::uint64_t data_limit = any_length;
 
     Finish finish;
@@ -546,6 +553,7 @@ struct RisingWeights {
 // step's entry is that offset plus the byte.
 struct DecimalRemainder {
     static constexpr Kind kind = Kind::digits_with_mode;
+    static constexpr bool digit_data = true;
     static constexpr std::uint64_t data_limit = any_length;
     static constexpr std::size_t rows = 9;  // enough for divisors up to 9
 
@@ -647,6 +655,7 @@ using ValueTable = std::array<unsigned, 256>;
 
 struct CharacterSet {
     static constexpr Kind kind = Kind::characters;
+    static constexpr bool digit_data = false;
     static constexpr std::uint64_t data_limit = any_length;
 
     std::string_view name;  // of the symbology, for messages
@@ -706,6 +715,10 @@ struct CharacterSet {
 
     [[nodiscard]] constexpr unsigned value_of(unsigned byte) const { return values[byte]; }
 
+    // Any member of the set stands where the check character goes; one that
+    // is not a check character makes the code invalid, not refused.
+    [[nodiscard]] constexpr bool may_stand_for_check(unsigned byte) const { return values[byte] != no_value; }
+
     constexpr void add(State &state, std::uint64_t /*index*/, unsigned value) const
     {
         state.sum = add_reduced(state.sum, value, static_cast<std::uint32_t>(finish.divisor));
@@ -754,15 +767,341 @@ constexpr ValueTable value_table(std::string_view set, ValueOfIndex value_of_ind
     return values;
 }
 
-// The character that stands for a check value: a digit, or a member of the
-// character set.
+// ---------------------------------------------------------------------------
+// The algorithms that have no export: each reads one character at a time,
+// from the left, as its definition says; sums are kept reduced, so data may
+// be of any length. Their data is read strictly.
+
+inline constexpr std::string_view decimal_digits = "0123456789";
+inline constexpr std::string_view digits_and_letters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+// A value for each of `set`, its index.
+constexpr ValueTable index_values(std::string_view set)
+{
+    return value_table(set, [](std::size_t index) { return index; });
+}
+
+// The value of a check character: its index among `check_characters`.
+constexpr unsigned index_in(std::string_view check_characters, unsigned byte)
+{
+    for (std::size_t index = 0; index < check_characters.size(); ++index) {
+        if (static_cast<unsigned char>(check_characters[index]) == byte) {
+            return static_cast<unsigned>(index);
+        }
+    }
+    return no_value;
+}
+
+// The characters of an algorithm's data, by value; and, where the value
+// alone decides, the same step for a run of bytes.
+template <typename Algorithm>
+constexpr bool add_each(const Algorithm &algorithm, typename Algorithm::State &state, std::uint64_t index,
+                        std::string_view text)
+{
+    typename Algorithm::State next = state;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const unsigned value = algorithm.value_of(static_cast<unsigned char>(text[at]));
+        if (value == no_value) {
+            return false;
+        }
+        algorithm.add(next, index + at, value);
+    }
+    state = next;
+    return true;
+}
+
+using Square = std::array<std::array<std::uint8_t, 10>, 10>;
+
+// Verhoeff's scheme: the dihedral group D5 of order 10. The digit at
+// position i from the right (the check digit at 0) is permuted by the i-th
+// power of a fixed permutation (period 8), and the group product of all
+// of them, from the right, is the identity 0 for a valid code.
+//
+// The product is built from the left, each character multiplied in front
+// of what came before; the power a character takes depends on the length,
+// which is learnt only at the end, so the product is kept for each of the
+// eight lengths modulo 8 and the right one chosen then.
+struct Dihedral {
+    static constexpr Kind kind = Kind::digits;
+    static constexpr bool digit_data = true;
+    static constexpr std::uint64_t data_limit = any_length;
+
+    Square multiply;                                  // j * k in D5
+    std::array<std::array<std::uint8_t, 10>, 8> permute;  // by position modulo 8, then digit
+    std::array<std::uint8_t, 10> inverse;
+
+    struct State {
+        std::array<std::uint8_t, 8> product{};  // by the data's length modulo 8
+    };
+
+    static constexpr unsigned value_of(unsigned byte) { return digit_or_none(byte); }
+
+    // Data of length n puts the character at `index` at position n - index.
+    constexpr void add(State &state, std::uint64_t index, unsigned value) const
+    {
+        for (std::size_t length = 0; length < 8; ++length) {
+            const std::size_t position = (length + 8 - static_cast<std::size_t>(index % 8)) % 8;
+            state.product[length] = multiply[permute[position][value]][state.product[length]];
+        }
+    }
+
+    constexpr bool add_text(State &state, std::uint64_t index, std::string_view text) const
+    {
+        return add_each(*this, state, index, text);
+    }
+
+    // The check digit, at position 0, is the inverse of the data's product.
+    [[nodiscard]] constexpr int check_value(const State &state, std::uint64_t length, Mode /*mode*/) const
+    {
+        return inverse[state.product[static_cast<std::size_t>(length % 8)]];
+    }
+};
+
+// Damm's scheme: a totally anti-symmetric quasigroup of order 10. The
+// interim digit starts at 0 and each digit moves it through the table; the
+// check digit is the interim digit after the data, and a valid code ends
+// at 0.
+struct Quasigroup {
+    static constexpr Kind kind = Kind::digits;
+    static constexpr bool digit_data = true;
+    static constexpr std::uint64_t data_limit = any_length;
+
+    Square table;  // by interim digit, then digit
+
+    struct State {
+        std::uint8_t interim = 0;
+    };
+
+    static constexpr unsigned value_of(unsigned byte) { return digit_or_none(byte); }
+
+    constexpr void add(State &state, std::uint64_t /*index*/, unsigned value) const
+    {
+        state.interim = table[state.interim][value];
+    }
+
+    constexpr bool add_text(State &state, std::uint64_t index, std::string_view text) const
+    {
+        return add_each(*this, state, index, text);
+    }
+
+    [[nodiscard]] constexpr int check_value(const State &state, std::uint64_t /*length*/, Mode /*mode*/) const
+    {
+        return state.interim;
+    }
+};
+
+// An ISO/IEC 7064 pure system with one check character, modulus M and
+// radix r: P starts at 0 and each character a makes it (P + a) r mod M;
+// the check character's value then is (M + 1 - P) mod M, so that the code
+// read the same way ends at 1.
+template <Kind written>
+struct PureSystem {
+    static constexpr Kind kind = written;
+
+    bool digit_data;
+    std::uint64_t data_limit;
+    unsigned modulus;
+    unsigned radix;
+    ValueTable values;
+    std::string_view check_characters;  // by value; the modulus is their number
+
+    struct State {
+        std::uint32_t p = 0;
+    };
+
+    [[nodiscard]] constexpr unsigned value_of(unsigned byte) const { return values[byte]; }
+    [[nodiscard]] constexpr bool may_stand_for_check(unsigned byte) const
+    {
+        return index_in(check_characters, byte) != no_value;
+    }
+
+    constexpr void add(State &state, std::uint64_t /*index*/, unsigned value) const
+    {
+        state.p = (state.p + value) * radix % modulus;
+    }
+
+    constexpr bool add_text(State &state, std::uint64_t index, std::string_view text) const
+    {
+        return add_each(*this, state, index, text);
+    }
+
+    [[nodiscard]] constexpr int check_value(const State &state, std::uint64_t /*length*/, Mode /*mode*/) const
+    {
+        return static_cast<int>((modulus + 1 - state.p) % modulus);
+    }
+};
+
+// An ISO/IEC 7064 hybrid system, moduli M and M + 1: P starts at M; each
+// character a takes S = (P + a) mod M, written M where it is 0, and makes P
+// = 2S mod (M + 1). The check character's value is (M + 1 - P) mod M, so
+// that the code's last S is 1.
+template <Kind written>
+struct HybridSystem {
+    static constexpr Kind kind = written;
+
+    bool digit_data;
+    std::uint64_t data_limit;
+    unsigned modulus;  // M
+    ValueTable values;
+    std::string_view check_characters;  // by value, M of them
+
+    struct State {
+        std::uint32_t p;
+    };
+
+    [[nodiscard]] constexpr unsigned value_of(unsigned byte) const { return values[byte]; }
+    [[nodiscard]] constexpr bool may_stand_for_check(unsigned byte) const
+    {
+        return index_in(check_characters, byte) != no_value;
+    }
+
+    [[nodiscard]] constexpr State start() const { return {modulus}; }
+
+    constexpr void add(State &state, std::uint64_t /*index*/, unsigned value) const
+    {
+        const std::uint32_t s = (state.p + value) % modulus;
+        state.p = 2 * (s == 0 ? modulus : s) % (modulus + 1);
+    }
+
+    constexpr bool add_text(State &state, std::uint64_t index, std::string_view text) const
+    {
+        return add_each(*this, state, index, text);
+    }
+
+    [[nodiscard]] constexpr int check_value(const State &state, std::uint64_t /*length*/, Mode /*mode*/) const
+    {
+        return static_cast<int>((modulus + 1 - state.p) % modulus);
+    }
+};
+
+// ISO/IEC 7064 MOD 97-10 as the financial identifiers use it: the number
+// the data writes in decimal, each letter written as its two digits (A =
+// 10, ..., Z = 35), modulo 97 by Horner's rule. Two check digits follow,
+// 98 minus the remainder of the number times 100, from 02 to 98, so that
+// the code's number leaves 1.
+struct DecimalModulo97 {
+    static constexpr Kind kind = Kind::two_digits;
+    static constexpr bool digit_data = false;
+    static constexpr std::uint64_t data_limit = any_length;
+    static constexpr unsigned modulus = 97;
+
+    ValueTable values;
+
+    struct State {
+        std::uint32_t remainder = 0;
+    };
+
+    [[nodiscard]] constexpr unsigned value_of(unsigned byte) const { return values[byte]; }
+
+    constexpr void add(State &state, std::uint64_t /*index*/, unsigned value) const
+    {
+        state.remainder = (state.remainder * (value >= 10 ? 100 : 10) + value) % modulus;
+    }
+
+    constexpr bool add_text(State &state, std::uint64_t index, std::string_view text) const
+    {
+        return add_each(*this, state, index, text);
+    }
+
+    [[nodiscard]] constexpr int check_value(const State &state, std::uint64_t /*length*/, Mode /*mode*/) const
+    {
+        return static_cast<int>(modulus + 1 - state.remainder * 100 % modulus);
+    }
+};
+
+// Weights from 2 up, by position from the right of the data (the check
+// character stands at weight 1), the sum completed to a multiple of 11 and
+// written by a check character. As with RisingWeights, the running sum of
+// running sums weighs each digit by its position; one more running sum
+// makes it position + 1.
+struct WeightsFromTwo {
+    static constexpr Kind kind = Kind::characters;
+    static constexpr bool digit_data = true;
+
+    std::uint64_t data_limit;  // beyond it a weight would reach the modulus, which protects nothing
+    Finish finish;
+    std::string_view check_characters;  // by value
+
+    struct State {
+        std::uint32_t running = 0;
+        std::uint32_t sum = 0;
+    };
+
+    static constexpr unsigned value_of(unsigned byte) { return digit_or_none(byte); }
+    [[nodiscard]] constexpr bool may_stand_for_check(unsigned byte) const
+    {
+        return index_in(check_characters, byte) != no_value;
+    }
+
+    constexpr void add(State &state, std::uint64_t /*index*/, unsigned value) const
+    {
+        state.running += value;
+        state.sum += state.running;
+    }
+
+    constexpr bool add_text(State &state, std::uint64_t index, std::string_view text) const
+    {
+        return add_each(*this, state, index, text);
+    }
+
+    [[nodiscard]] constexpr int check_value(const State &state, std::uint64_t /*length*/, Mode /*mode*/) const
+    {
+        return finish(state.sum + state.running);
+    }
+};
+
+// How a check is written: one character, or two digits.
+struct CheckText {
+    std::array<char, 2> characters{};
+    std::uint8_t width = 0;
+
+    [[nodiscard]] constexpr std::string_view view() const { return {characters.data(), width}; }
+};
+
+template <typename E>
+inline constexpr std::size_t check_width = E::kind == Kind::two_digits ? 2 : 1;
+
+// The characters that stand for a check value: a digit, a member of the
+// scheme's check characters, or two digits.
+template <typename E>
+constexpr CheckText check_text(const E &engine, int value)
+{
+    if constexpr (E::kind == Kind::characters) {
+        return {{engine.check_characters[static_cast<std::size_t>(value)]}, 1};
+    } else if constexpr (E::kind == Kind::two_digits) {
+        return {{static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)}, 2};
+    } else {
+        return {{static_cast<char>('0' + value)}, 1};
+    }
+}
+
+// The single check character of a scheme whose check is one character.
 template <typename E>
 constexpr char check_character(const E &engine, int value)
 {
+    static_assert(check_width<E> == 1);
+    return check_text(engine, value).characters[0];
+}
+
+// Whether a byte may stand where a check character goes, strictly read.
+template <typename E>
+constexpr bool may_stand_for_check(const E &engine, unsigned byte)
+{
     if constexpr (E::kind == Kind::characters) {
-        return engine.check_characters[static_cast<std::size_t>(value)];
+        return engine.may_stand_for_check(byte);
     } else {
-        return static_cast<char>('0' + value);
+        return is_digit(static_cast<unsigned char>(byte));
+    }
+}
+
+// The state an engine's sums start from.
+template <typename E>
+constexpr typename E::State start_state(const E &engine)
+{
+    if constexpr (requires { engine.start(); }) {
+        return engine.start();
+    } else {
+        return {};
     }
 }
 
@@ -770,17 +1109,17 @@ constexpr char check_character(const E &engine, int value)
 template <typename E>
 constexpr CheckPlace place_of(const E &engine)
 {
-    if constexpr (E::kind == Kind::characters) {
+    if constexpr (requires { engine.place; }) {
         return engine.place;
     } else {
         return CheckPlace::last;
     }
 }
 
-// What every engine provides: its kind and the length of data it accepts;
-// the exports' pass over a NUL-terminated text; and the incremental form,
-// its State, the value of a byte (no_value for none), a character or a run
-// of accepted bytes added, and the check value at the end.
+// What every engine provides: its kind, whether its data is digits, and
+// the length of data it accepts; the incremental form, its State, the value
+// of a byte (no_value for none), a character or a run of accepted bytes
+// added, and the check value at the end.
 template <typename E>
 concept Engine = requires(const E &engine, typename E::State &state, std::uint64_t index, unsigned value,
                           std::string_view data, Mode mode)
@@ -789,11 +1128,11 @@ concept Engine = requires(const E &engine, typename E::State &state, std::uint64
         E::kind
         } -> std::convertible_to<Kind>;
     {
-        E::data_limit
-        } -> std::convertible_to<std::uint64_t>;
+        engine.digit_data
+        } -> std::convertible_to<bool>;
     {
-        engine.template pass<1>(data.data()).length
-        } -> std::convertible_to<std::size_t>;
+        engine.data_limit
+        } -> std::convertible_to<std::uint64_t>;
     {
         engine.value_of(value)
         } -> std::same_as<unsigned>;
@@ -806,8 +1145,20 @@ concept Engine = requires(const E &engine, typename E::State &state, std::uint64
         } -> std::same_as<int>;
 };
 
-static_assert(Engine<WeightsFromRight<2>> && Engine<SecondTable<11>> && Engine<RisingWeights> &&
-              Engine<DecimalRemainder> && Engine<CharacterSet>);
+// An engine that an export runs too: it has the exports' pass over a
+// NUL-terminated text.
+template <typename E>
+concept ExportEngine = Engine<E> && requires(const E &engine, const char *text)
+{
+    {
+        engine.template pass<1>(text).length
+        } -> std::convertible_to<std::size_t>;
+};
+
+static_assert(ExportEngine<WeightsFromRight<2>> && ExportEngine<SecondTable<11>> && ExportEngine<RisingWeights> &&
+              ExportEngine<DecimalRemainder> && ExportEngine<CharacterSet>);
+static_assert(Engine<Dihedral> && Engine<Quasigroup> && Engine<PureSystem<Kind::characters>> &&
+              Engine<HybridSystem<Kind::digits>> && Engine<DecimalModulo97> && Engine<WeightsFromTwo>);
 
 }  // namespace detail
 }  // namespace kelvorn

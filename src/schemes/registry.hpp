@@ -1,7 +1,10 @@
 // The one list of the schemes. Each is declared here once: its tag (the
-// export is named for it), its ordinal, the arguments its export takes, the export's
-// length limit, the names it is also known by, a line that says what it
-// computes, a worked example, and its engine from the family's file.
+// export is named for it), its number (the export's ordinal), the arguments
+// its export takes, the export's length limit, the names it is also known
+// by, a line that says what it computes, a worked example, and its engine
+// from the family's file. The twelve with an export come first; the
+// algorithms without one follow, numbered on from them, and a number is
+// never given to another scheme.
 // Everything else that lists the schemes derives from this file: the
 // exports are checked against it at compile time, the module-definition
 // file is generated from it, and the tool, the extended library, the tests,
@@ -19,6 +22,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "algorithms.hpp"
 #include "barcode.hpp"
 #include "decimal_remainder.hpp"
 #include "modulus10.hpp"
@@ -28,8 +32,9 @@ namespace kelvorn {
 
 inline constexpr std::string_view export_prefix = "check_digit_";
 
-// What an export takes: its input text, and a mode text or an output buffer.
-enum class Arguments : std::uint8_t { text, text_and_mode, text_and_output };
+// What an export takes: its input text, and a mode text or an output buffer;
+// none for a scheme without an export.
+enum class Arguments : std::uint8_t { none, text, text_and_mode, text_and_output };
 
 // The arguments of the export of an engine's kind.
 constexpr Arguments arguments_of(Kind kind)
@@ -40,17 +45,19 @@ constexpr Arguments arguments_of(Kind kind)
     case Kind::digits_with_mode:
         return Arguments::text_and_mode;
     case Kind::characters:
+        return Arguments::text_and_output;
+    case Kind::two_digits:
         break;
     }
-    return Arguments::text_and_output;
+    return Arguments::none;
 }
 
-// Data, the mode it needs, the check digit or character it gives, and the
-// complete code.
+// Data, the mode it needs, the check it gives (its digit or digits, or its
+// character), and the complete code.
 struct Example {
     std::string_view data;
     std::string_view mode;
-    char check;
+    std::string_view check;
     std::string_view code;
 };
 
@@ -60,18 +67,20 @@ struct Entry {
     using Engine = E;
 
     std::string_view tag;
-    int ordinal;
+    int ordinal;  // the scheme's number
     Arguments arguments;
-    std::size_t export_limit;
+    std::size_t export_limit;  // 0 without an export
     std::array<std::string_view, 4> aliases;  // the unused ones empty
     std::string_view description;
     Example example;
     const Engine &engine;
 
+    [[nodiscard]] constexpr bool exported() const { return arguments != Arguments::none; }
+
     // Whether `name` is the export's name: the prefix and the tag.
     [[nodiscard]] constexpr bool exported_as(std::string_view name) const
     {
-        return name.size() == export_prefix.size() + tag.size() &&
+        return exported() && name.size() == export_prefix.size() + tag.size() &&
                name.substr(0, export_prefix.size()) == export_prefix && name.substr(export_prefix.size()) == tag;
     }
 };
@@ -85,7 +94,7 @@ inline constexpr Entry<detail::DecimalRemainder> mod7{
     .export_limit = 12,
     .aliases = {"mod7"},
     .description = R"(the number the digits write, mod 7 ("dr"), or 7 minus that ("sr"))",
-    .example = {"12345", "sr", '3', "123453"},
+    .example = {"12345", "sr", "3", "123453"},
     .engine = detail::engines::mod7,
 };
 
@@ -96,7 +105,7 @@ inline constexpr Entry<detail::DecimalRemainder> mod7_first11{
     .export_limit = 12,
     .aliases = {"mod7-11"},
     .description = "as 7CHK over exactly the first 11 digits; shorter data is read with zeros after it",
-    .example = {"1234567890", "dr", '2', "12345678902"},
+    .example = {"1234567890", "dr", "2", "12345678902"},
     .engine = detail::engines::mod7_first11,
 };
 
@@ -107,7 +116,7 @@ inline constexpr Entry<detail::DecimalRemainder> mod9{
     .export_limit = 12,
     .aliases = {"mod9"},
     .description = R"(the number the digits write, mod 9 ("dr"), or 9 minus that ("sr"))",
-    .example = {"12345", "dr", '6', "123456"},
+    .example = {"12345", "dr", "6", "123456"},
     .engine = detail::engines::mod9,
 };
 
@@ -120,7 +129,7 @@ inline constexpr Entry<detail::WeightsFromRight<2>> luhn{
     .description =
         "Luhn: weights 2-1 from the right, a two-digit product replaced by its digit sum, the sum "
         "completed to a multiple of 10",
-    .example = {"7992739871", "", '3', "79927398713"},
+    .example = {"7992739871", "", "3", "79927398713"},
     .engine = detail::engines::luhn,
 };
 
@@ -131,7 +140,7 @@ inline constexpr Entry<detail::WeightsFromRight<2>> mod10_weights21{
     .export_limit = 12,
     .aliases = {"mod10-21"},
     .description = "weights 2-1 from the right, products added whole, the sum completed to a multiple of 10",
-    .example = {"7992739871", "", '5', "79927398715"},
+    .example = {"7992739871", "", "5", "79927398715"},
     .engine = detail::engines::mod10_weights21,
 };
 
@@ -142,7 +151,7 @@ inline constexpr Entry<detail::WeightsFromRight<2>> mod10_weights31{
     .export_limit = 12,
     .aliases = {"ean", "upc", "gtin", "mod10-31"},
     .description = "EAN/UPC/GTIN: weights 3-1 from the right, the sum completed to a multiple of 10",
-    .example = {"400638133393", "", '1', "4006381333931"},
+    .example = {"400638133393", "", "1", "4006381333931"},
     .engine = detail::engines::mod10_weights31,
 };
 
@@ -155,7 +164,7 @@ inline constexpr Entry<detail::WeightsFromRight<6>> mod11_weights2to7{
     .description =
         "weights 2 to 7 repeating from the right, the sum completed to a multiple of 11; 0 where that "
         "would be 10",
-    .example = {"123456789", "", '2', "1234567892"},
+    .example = {"123456789", "", "2", "1234567892"},
     .engine = detail::engines::mod11_weights2to7,
 };
 
@@ -168,7 +177,7 @@ inline constexpr Entry<detail::RisingWeights> mod11_weights_rising{
     .description =
         "weight = position from the right, the sum completed to a multiple of 11; 0 where that would "
         "be 10",
-    .example = {"12345678901", "", '8', "123456789018"},
+    .example = {"12345678901", "", "8", "123456789018"},
     .engine = detail::engines::mod11_weights_rising,
 };
 
@@ -181,7 +190,7 @@ inline constexpr Entry<detail::SecondTable<11>> wm11{
     .description =
         "modulus 11 over at most 11 digits with a weight table; a remainder of 1 is answered by a "
         "second table",
-    .example = {"11111111", "", '3', "111111113"},
+    .example = {"11111111", "", "3", "111111113"},
     .engine = detail::engines::wm11,
 };
 
@@ -194,7 +203,7 @@ inline constexpr Entry<detail::WeightsFromRight<2>> weights12{
     .description =
         "weights 1-2 from the right, a two-digit product replaced by its digit sum, the sum mod 10 "
         "itself",
-    .example = {"7992739871", "", '6', "79927398716"},
+    .example = {"7992739871", "", "6", "79927398716"},
     .engine = detail::engines::weights12,
 };
 
@@ -207,7 +216,7 @@ inline constexpr Entry<detail::CharacterSet> codabar{
     .description =
         "Codabar: the values summed, start and stop included, completed to a multiple of 16; the "
         "check character goes in front of the last character",
-    .example = {"A1234B", "", '5', "A12345B"},
+    .example = {"A1234B", "", "5", "A12345B"},
     .engine = detail::engines::codabar,
 };
 
@@ -220,13 +229,108 @@ inline constexpr Entry<detail::CharacterSet> code39{
     .description =
         "Code 39: the values summed mod 43 give the check character, after the data (no start or "
         "stop character)",
-    .example = {"CODE39", "", 'W', "CODE39W"},
+    .example = {"CODE39", "", "W", "CODE39W"},
     .engine = detail::engines::code39,
+};
+
+// The algorithms without an export: strict reading only, data of any
+// length the algorithm allows.
+
+inline constexpr Entry<detail::Dihedral> verhoeff{
+    .tag = "verhoeff",
+    .ordinal = 13,
+    .arguments = Arguments::none,
+    .export_limit = 0,
+    .aliases = {},
+    .description = "Verhoeff: the dihedral group D5, each digit permuted by its position from the right",
+    .example = {"236", "", "3", "2363"},
+    .engine = detail::engines::verhoeff,
+};
+
+inline constexpr Entry<detail::Quasigroup> damm{
+    .tag = "damm",
+    .ordinal = 14,
+    .arguments = Arguments::none,
+    .export_limit = 0,
+    .aliases = {},
+    .description = "Damm: a totally anti-symmetric quasigroup of order 10, one step a digit",
+    .example = {"572", "", "4", "5724"},
+    .engine = detail::engines::damm,
+};
+
+inline constexpr Entry<detail::PureSystem<Kind::characters>> iso7064_mod11_2{
+    .tag = "iso7064-11-2",
+    .ordinal = 15,
+    .arguments = Arguments::none,
+    .export_limit = 0,
+    .aliases = {"mod11-2"},
+    .description = "ISO/IEC 7064 MOD 11-2, pure: digits, a check digit or X",
+    .example = {"079", "", "X", "079X"},
+    .engine = detail::engines::iso7064_mod11_2,
+};
+
+inline constexpr Entry<detail::HybridSystem<Kind::digits>> iso7064_mod11_10{
+    .tag = "iso7064-11-10",
+    .ordinal = 16,
+    .arguments = Arguments::none,
+    .export_limit = 0,
+    .aliases = {"mod11-10"},
+    .description = "ISO/IEC 7064 MOD 11,10, hybrid: digits, a check digit",
+    .example = {"0794", "", "5", "07945"},
+    .engine = detail::engines::iso7064_mod11_10,
+};
+
+inline constexpr Entry<detail::PureSystem<Kind::characters>> iso7064_mod37_2{
+    .tag = "iso7064-37-2",
+    .ordinal = 17,
+    .arguments = Arguments::none,
+    .export_limit = 0,
+    .aliases = {"mod37-2"},
+    .description = "ISO/IEC 7064 MOD 37-2, pure: digits and letters, a check character 0-9, A-Z or *",
+    .example = {"G123489654321", "", "Y", "G123489654321Y"},
+    .engine = detail::engines::iso7064_mod37_2,
+};
+
+inline constexpr Entry<detail::HybridSystem<Kind::characters>> iso7064_mod37_36{
+    .tag = "iso7064-37-36",
+    .ordinal = 18,
+    .arguments = Arguments::none,
+    .export_limit = 0,
+    .aliases = {"mod37-36"},
+    .description = "ISO/IEC 7064 MOD 37,36, hybrid: digits and letters, a check character 0-9 or A-Z",
+    .example = {"A12425GABC1234002", "", "M", "A12425GABC1234002M"},
+    .engine = detail::engines::iso7064_mod37_36,
+};
+
+inline constexpr Entry<detail::DecimalModulo97> iso7064_mod97_10{
+    .tag = "iso7064-97-10",
+    .ordinal = 19,
+    .arguments = Arguments::none,
+    .export_limit = 0,
+    .aliases = {"mod97-10"},
+    .description =
+        "ISO/IEC 7064 MOD 97-10: the number the data writes (a letter as 10 to 35) completed by two check "
+        "digits, 02 to 98, to leave 1 modulo 97",
+    .example = {"794", "", "44", "79444"},
+    .engine = detail::engines::iso7064_mod97_10,
+};
+
+inline constexpr Entry<detail::WeightsFromTwo> mod11_x{
+    .tag = "mod11-x",
+    .ordinal = 20,
+    .arguments = Arguments::none,
+    .export_limit = 0,
+    .aliases = {"isbn-10-rule", "issn-rule"},
+    .description =
+        "ISBN-10 and ISSN: weights 2, 3, 4, ... from the right of at most 9 digits, the sum completed to a "
+        "multiple of 11, 10 written X",
+    .example = {"030640615", "", "2", "0306406152"},
+    .engine = detail::engines::mod11_x,
 };
 
 }  // namespace entries
 
-// The registry's rows in the order of their ordinals.
+// The registry's rows in the order of their numbers.
 inline constexpr std::tuple registry{
     &entries::mod7,
     &entries::mod7_first11,
@@ -240,9 +344,21 @@ inline constexpr std::tuple registry{
     &entries::weights12,
     &entries::codabar,
     &entries::code39,
+    &entries::verhoeff,
+    &entries::damm,
+    &entries::iso7064_mod11_2,
+    &entries::iso7064_mod11_10,
+    &entries::iso7064_mod37_2,
+    &entries::iso7064_mod37_36,
+    &entries::iso7064_mod97_10,
+    &entries::mod11_x,
 };
 
 inline constexpr std::size_t scheme_count = std::tuple_size_v<decltype(registry)>;
+
+// The schemes with an export: the registry's first rows.
+inline constexpr std::size_t export_count = std::apply(
+    [](const auto *...entry) { return (std::size_t{0} + ... + (entry->exported() ? 1U : 0U)); }, registry);
 
 namespace detail {
 
@@ -267,8 +383,8 @@ constexpr decltype(auto) with_entry(std::size_t index, Visit &&visit)
 
 }  // namespace detail
 
-// Each entry stands at its ordinal, and its export takes what its engine
-// does.
+// Each entry stands at its number; the exported ones come first, each
+// export takes what its engine does and its engine has the exports' pass.
 static_assert(
     [] {
         bool in_order = true;
@@ -276,12 +392,17 @@ static_assert(
         std::apply(
             [&](const auto *...entry) {
                 ((in_order = in_order && entry->ordinal == expected++ &&
-                             entry->arguments == arguments_of(std::remove_cvref_t<decltype(*entry)>::Engine::kind)),
+                             entry->exported() == (static_cast<std::size_t>(entry->ordinal) <= export_count) &&
+                             (!entry->exported() ||
+                              (entry->arguments ==
+                                   arguments_of(std::remove_cvref_t<decltype(*entry)>::Engine::kind) &&
+                               entry->export_limit > 0 &&
+                               detail::ExportEngine<typename std::remove_cvref_t<decltype(*entry)>::Engine>))),
                  ...);
             },
             registry);
         return in_order;
     }(),
-    "registry entries out of ordinal order, or an entry's arguments differ from its engine's kind");
+    "registry entries out of order, an export among the algorithms, or an export that differs from its engine");
 
 }  // namespace kelvorn

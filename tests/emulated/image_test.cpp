@@ -45,7 +45,7 @@ TEST(Image, EveryExportByNameAndOrdinalAtTheSameAddress)
         EXPECT_EQ(dll.export_by_name(decorated), 0u) << decorated;
     }
     EXPECT_EQ(dll.export_by_ordinal(0), 0u);
-    EXPECT_EQ(dll.export_by_ordinal(scheme_count + 1), 0u);
+    EXPECT_EQ(dll.export_by_ordinal(export_count + 1), 0u);
     EXPECT_EQ(dll.export_by_name("DllMain"), 0u);
 }
 

@@ -220,7 +220,7 @@ TEST(ExtendedLibrary, RefusedArguments)
         {kelvorn_check(4, nullptr, 0, nullptr, KELVORN_LAX, &position), KELVORN_MISSING_ARGUMENT, "no data"},
         {kelvorn_check(4, data.data(), -1, nullptr, 0, nullptr), KELVORN_MISSING_ARGUMENT, "a negative length"},
         {kelvorn_check(0, data.data(), 5, nullptr, 0, nullptr), KELVORN_UNKNOWN_SCHEME, "scheme 0"},
-        {kelvorn_check(13, data.data(), 5, nullptr, 0, nullptr), KELVORN_UNKNOWN_SCHEME, "scheme 13"},
+        {kelvorn_check(99, data.data(), 5, nullptr, 0, nullptr), KELVORN_UNKNOWN_SCHEME, "scheme 99"},
         {kelvorn_check(4, data.data(), 5, nullptr, 3, nullptr), KELVORN_BAD_READING, "reading 3"},
         {kelvorn_check(4, data.data(), 5, nullptr, -1, nullptr), KELVORN_BAD_READING, "reading -1"},
         {kelvorn_verify(4, nullptr, 1, nullptr, 0, nullptr), KELVORN_MISSING_ARGUMENT, "no code"},
@@ -228,13 +228,13 @@ TEST(ExtendedLibrary, RefusedArguments)
         {kelvorn_complete(4, data.data(), 5, nullptr, 0, nullptr, 8, nullptr), KELVORN_MISSING_ARGUMENT, "no buffer"},
         {kelvorn_complete(4, data.data(), 5, nullptr, 0, out.data(), -8, nullptr), KELVORN_MISSING_ARGUMENT,
          "a negative size"},
-        {kelvorn_complete(13, data.data(), 5, nullptr, 0, out.data(), 8, nullptr), KELVORN_UNKNOWN_SCHEME, "13"},
+        {kelvorn_complete(99, data.data(), 5, nullptr, 0, out.data(), 8, nullptr), KELVORN_UNKNOWN_SCHEME, "99"},
         {kelvorn_find(nullptr, 0), KELVORN_MISSING_ARGUMENT, "no name"},
         {kelvorn_find(data.data(), -1), KELVORN_MISSING_ARGUMENT, "a negative length"},
         {kelvorn_version(nullptr, 8), KELVORN_MISSING_ARGUMENT, "no buffer"},
         {kelvorn_scheme_tag(4, out.data(), -1), KELVORN_MISSING_ARGUMENT, "a negative size"},
         {kelvorn_scheme_tag(0, out.data(), 8), KELVORN_UNKNOWN_SCHEME, "scheme 0"},
-        {kelvorn_scheme_description(13, out.data(), 8), KELVORN_UNKNOWN_SCHEME, "scheme 13"},
+        {kelvorn_scheme_description(99, out.data(), 8), KELVORN_UNKNOWN_SCHEME, "scheme 99"},
         {kelvorn_scheme_kind(0), KELVORN_UNKNOWN_SCHEME, "scheme 0"},
         {kelvorn_check_many(4, nullptr, lengths, 1, nullptr, 0, results), KELVORN_MISSING_ARGUMENT, "no texts"},
         {kelvorn_check_many(4, data.data(), nullptr, 1, nullptr, 0, results), KELVORN_MISSING_ARGUMENT, "no lengths"},
@@ -272,7 +272,10 @@ TEST(ExtendedLibrary, FindsSchemesByEveryName)
         {"M11W2_7", 7},
         {"", KELVORN_UNKNOWN_SCHEME},
         {"0", KELVORN_UNKNOWN_SCHEME},
-        {"13", KELVORN_UNKNOWN_SCHEME},
+        {"13", KELVORN_SCHEME_VERHOEFF},
+        {"damm", KELVORN_SCHEME_DAMM},
+        {"MOD97-10", KELVORN_SCHEME_ISO7064_97_10},
+        {"99", KELVORN_UNKNOWN_SCHEME},
         {"luhnx", KELVORN_UNKNOWN_SCHEME},
         {"check_digit_", KELVORN_UNKNOWN_SCHEME},
         {"Loons\0"sv, KELVORN_UNKNOWN_SCHEME},
@@ -380,7 +383,7 @@ TEST(ExtendedLibrary, NamesEveryReasonAndKind)
     for (const std::int32_t nothing : {0, 1, KELVORN_BAD_READING - 1, INT32_MIN}) {
         EXPECT_EQ(kelvorn_reason_name(nothing, out.data(), 32), KELVORN_MISSING_ARGUMENT) << nothing;
     }
-    for (const std::int32_t nothing : {-1, 3, INT32_MAX}) {
+    for (const std::int32_t nothing : {-1, KELVORN_TWO_DIGITS + 1, INT32_MAX}) {
         EXPECT_EQ(kelvorn_kind_name(nothing, out.data(), 32), KELVORN_MISSING_ARGUMENT) << nothing;
     }
     EXPECT_EQ(kelvorn_reason_name(KELVORN_EMPTY, nullptr, 32), KELVORN_MISSING_ARGUMENT);
@@ -481,7 +484,7 @@ TEST(ExtendedLibrary, AgreesWithTheCoreAndTheModel)
         return std::uniform_int_distribution<std::size_t>(0, below - 1)(random);
     };
     const std::string pools[] = {"0123456789", "0123456789-$:/.+ABCDabcd",
-                                 "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%"};
+                                 "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%*"};
     const char *modes[] = {nullptr, "dr", "sr", "xr"};
     for (int round = 0; round < 3000; ++round) {
         const Scheme scheme = all_schemes[pick(scheme_count)];
@@ -503,8 +506,9 @@ TEST(ExtendedLibrary, AgreesWithTheCoreAndTheModel)
         const Outcome checked = check(ordinal, text, mode, reading);
         if (expected) {
             EXPECT_EQ(checked.result, scheme.info().kind == Kind::characters
-                                          ? static_cast<unsigned char>(expected.character)
+                                          ? static_cast<unsigned char>(expected.characters[0])
                                           : expected.value);
+            EXPECT_EQ(expected.width, scheme.info().check_width);
         } else {
             EXPECT_EQ(checked.result, -static_cast<std::int32_t>(expected.refusal));
         }
@@ -516,11 +520,11 @@ TEST(ExtendedLibrary, AgreesWithTheCoreAndTheModel)
                   verdict.refusal == Refusal::none ? verdict.valid : -static_cast<std::int32_t>(verdict.refusal));
         EXPECT_EQ(verified.position, static_cast<std::int32_t>(verdict.position));
 
-        const Completed completed = complete(ordinal, text, text.size() + 2, mode, reading);
+        const Completed completed = complete(ordinal, text, text.size() + 3, mode, reading);
         if (expected) {
-            std::string code(text.size() + 1, '\0');
+            std::string code(complete_size(text.size(), expected.width), '\0');
             ASSERT_TRUE(kelvorn::complete(scheme, text, code, options));
-            EXPECT_EQ(completed.buffer, code + '\0');
+            EXPECT_EQ(completed.buffer.substr(0, code.size() + 1), code + '\0');
             EXPECT_EQ(verify(ordinal, code, mode, reading).result, 1) << "a completed code verifies";
         } else {
             EXPECT_EQ(completed.outcome.result, checked.result);
@@ -533,7 +537,7 @@ TEST(ExtendedLibrary, AgreesWithTheCoreAndTheModel)
             if (exported.result == -1) {
                 EXPECT_LT(checked.result, 0);
             } else if (scheme.info().kind == Kind::characters) {
-                EXPECT_EQ(completed.buffer, exported.output + '\0');
+                EXPECT_EQ(completed.buffer.substr(0, exported.output.size() + 1), exported.output + '\0');
             } else {
                 EXPECT_EQ(checked.result, exported.result);
             }

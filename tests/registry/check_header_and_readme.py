@@ -1,27 +1,29 @@
 #!/usr/bin/env python3
-"""Holds kelvorn.h and the README's table of the exports against the registry:
-the header declares exactly the registry's exports, in ordinal order, each
-with the arguments its entry says it takes; the README's table has one row per
+"""Holds kelvorn.h, kelvorn_ext.h and the README against the registry: the
+header declares exactly the registry's exports, in ordinal order, each with
+the arguments its entry says it takes; the README's table has one row per
 export with its ordinal, name, arguments and limit; every export name the
-two mention is one of the registry's; and the README's list of the schemes
-gives each scheme's ordinal, aliases and description in the registry's words
-(the words `kelvorn --list` prints), and its worked example.
+two mention is one of the registry's; kelvorn_ext.h numbers every scheme as
+the registry does; and the README's list of the schemes gives each scheme's
+number, aliases and description in the registry's words (the words
+`kelvorn --list` prints), and its worked example.
 
-usage: check_header_and_readme.py LIST_EXPORTS HEADER README
+usage: check_header_and_readme.py LIST_EXPORTS HEADER README EXT_HEADER
   LIST_EXPORTS  the kelvorn_list_exports program, which prints the registry's
-                exports
+                schemes
 """
 import re
 import subprocess
 import sys
 
-list_exports, header, readme = sys.argv[1:4]
-expected = []
+list_exports, header, readme, ext_header = sys.argv[1:5]
+schemes = []
 for line in subprocess.run([list_exports], check=True, capture_output=True, text=True).stdout.splitlines():
     ordinal, name, takes, limit, declaration, tag, aliases, description, data, mode, check, code = line.split("\t")
-    expected.append({"ordinal": int(ordinal), "name": name, "takes": takes, "limit": int(limit),
+    schemes.append({"ordinal": int(ordinal), "name": name, "takes": takes, "limit": int(limit),
                      "declaration": declaration, "tag": tag, "aliases": aliases.split(","),
                      "description": description, "example": (data, mode, check, code)})
+expected = [scheme for scheme in schemes if scheme["takes"] != "none"]
 names = {export["name"] for export in expected}
 # The README's words for what an export takes.
 arguments = {"text": "text", "mode": "text, mode", "output": "text, output buffer"}
@@ -94,20 +96,28 @@ for item in re.split(r"^- (?=\*\*`)", readme_text, flags=re.M)[1:]:
     tag = re.match(r"\*\*`([^`]+)`\*\*", item)
     if tag:
         items[tag.group(1)] = " ".join(item.split())
-for export in expected:
+for export in schemes:
     item = items.get(export["tag"])
     if item is None:
         failures.append(f"{readme}'s list of the schemes has no item for {export['tag']}")
         continue
     aliases = ", ".join(f"`{alias}`" for alias in export["aliases"] if alias)
-    head = f"**`{export['tag']}`** ({export['ordinal']}; {aliases}): {export['description']}"
+    numbered = f"{export['ordinal']}; {aliases}" if aliases else f"{export['ordinal']}"
+    head = f"**`{export['tag']}`** ({numbered}): {export['description']}"
     expect(item.startswith(head), f"{readme}'s item for {export['tag']} does not start\n  {head}\nbut\n  {item[:len(head)]}")
     data, mode, check, code = export["example"]
     for part in (data, f"**{check}**", f"code {code}") + ((f'"{mode}"',) if mode else ()):
         expect(part in item, f"{readme}'s item for {export['tag']} lacks {part} of the worked example")
 
+# kelvorn_ext.h: KELVORN_SCHEME_<TAG> = number, the tag in upper case with
+# every other character an underscore.
+ext_numbers = dict((name, int(number)) for name, number in
+                   re.findall(r"\bKELVORN_SCHEME_(\w+)\s*=\s*(\d+)", open(ext_header).read()))
+wanted_numbers = {re.sub(r"[^A-Z0-9]", "_", scheme["tag"].upper()): scheme["ordinal"] for scheme in schemes}
+expect(ext_numbers == wanted_numbers, f"{ext_header} numbers the schemes {ext_numbers}, not {wanted_numbers}")
+
 for failure in failures:
     print("FAIL:", failure)
-print(f"{len(expected)} exports checked in {header} and {readme}:", "ok" if not failures else
+print(f"{len(expected)} exports and {len(schemes)} schemes checked in {header}, {ext_header} and {readme}:", "ok" if not failures else
       f"{len(failures)} failures")
 sys.exit(1 if failures else 0)

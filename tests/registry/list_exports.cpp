@@ -1,9 +1,10 @@
-// Prints the exports as the registry has them, one a line, tab-separated:
-// ordinal, name, what it takes (text, mode or output), length limit, and its
-// declaration as kelvorn.h should write it; then the scheme's tag, its
-// aliases (comma-separated), its description, and its worked example's
-// data, mode, check and code. check_header_and_readme.py holds kelvorn.h and
-// the README against this list.
+// Prints the schemes as the registry has them, one a line, tab-separated:
+// number, export name, what the export takes (text, mode, output, or none
+// for a scheme without an export), length limit, and the declaration as
+// kelvorn.h should write it (empty without an export); then the scheme's
+// tag, its aliases (comma-separated), its description, and its worked
+// example's data, mode, check and code. check_header_and_readme.py holds
+// kelvorn.h, kelvorn_ext.h and the README against this list.
 
 #include <cstdio>
 #include <string>
@@ -17,6 +18,8 @@ namespace {
 const char *arguments_name(kelvorn::Arguments arguments)
 {
     switch (arguments) {
+    case kelvorn::Arguments::none:
+        return "none";
     case kelvorn::Arguments::text:
         return "text";
     case kelvorn::Arguments::text_and_mode:
@@ -31,8 +34,17 @@ const char *arguments_name(kelvorn::Arguments arguments)
 
 int main()
 {
-    for (const kelvorn::test::ExportInfo &e : kelvorn::test::export_list) {
-        const kelvorn::SchemeInfo &scheme = kelvorn::catalogue.at(static_cast<std::size_t>(e.ordinal) - 1);
+    for (const kelvorn::SchemeInfo &scheme : kelvorn::catalogue) {
+        std::string name;
+        std::string declaration;
+        kelvorn::Arguments arguments = kelvorn::Arguments::none;
+        if (scheme.exported()) {
+            const kelvorn::test::ExportInfo &e =
+                kelvorn::test::export_list.at(static_cast<std::size_t>(scheme.ordinal) - 1);
+            name = e.name;
+            declaration = e.declaration() + ";";
+            arguments = e.arguments;
+        }
         std::string aliases;
         for (const std::string_view alias : scheme.aliases) {
             if (alias.empty()) {
@@ -46,10 +58,11 @@ int main()
             aliases += alias;
         }
         const kelvorn::Example &example = scheme.example;
-        std::printf("%d\t%s\t%s\t%zu\t%s;\t%s\t%s\t%s\t%s\t%s\t%c\t%s\n", e.ordinal, e.name,
-                    arguments_name(e.arguments), e.limit, e.declaration().c_str(), std::string(scheme.tag).c_str(),
-                    aliases.c_str(), std::string(scheme.description).c_str(), std::string(example.data).c_str(),
-                    std::string(example.mode).c_str(), example.check, std::string(example.code).c_str());
+        std::printf("%d\t%s\t%s\t%zu\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", scheme.ordinal, name.c_str(),
+                    arguments_name(arguments), scheme.export_limit, declaration.c_str(),
+                    std::string(scheme.tag).c_str(), aliases.c_str(), std::string(scheme.description).c_str(),
+                    std::string(example.data).c_str(), std::string(example.mode).c_str(),
+                    std::string(example.check).c_str(), std::string(example.code).c_str());
     }
     return 0;
 }

@@ -40,8 +40,8 @@ inline constexpr std::size_t longest_name =
 
 // Each export's name with its NUL, in ordinal order.
 inline constexpr auto export_names = [] {
-    std::array<std::array<char, longest_name + 1>, scheme_count> names{};
-    for (std::size_t index = 0; index < scheme_count; ++index) {
+    std::array<std::array<char, longest_name + 1>, export_count> names{};
+    for (std::size_t index = 0; index < export_count; ++index) {
         const std::string_view tag = kelvorn::detail::with_entry(index, [](const auto &entry) { return entry.tag; });
         std::ranges::copy(export_prefix, names[index].begin());
         std::ranges::copy(tag, names[index].begin() + export_prefix.size());
@@ -52,9 +52,9 @@ inline constexpr auto export_names = [] {
 }  // namespace detail
 
 // In ordinal order: export_list[i] has ordinal i + 1.
-inline constexpr std::array<ExportInfo, scheme_count> export_list = [] {
-    std::array<ExportInfo, scheme_count> list{};
-    for (std::size_t index = 0; index < scheme_count; ++index) {
+inline constexpr std::array<ExportInfo, export_count> export_list = [] {
+    std::array<ExportInfo, export_count> list{};
+    for (std::size_t index = 0; index < export_count; ++index) {
         list[index] = kelvorn::detail::with_entry(index, [index](const auto &entry) {
             return ExportInfo{detail::export_names[index].data(), entry.tag, entry.ordinal, entry.export_limit,
                               entry.arguments};

@@ -46,8 +46,8 @@ struct Export : ExportInfo {
 };
 
 // Every export, in the order of the export list.
-inline const std::array<Export, scheme_count> all_exports = [] {
-    std::array<Export, scheme_count> exports{};
+inline const std::array<Export, export_count> all_exports = [] {
+    std::array<Export, export_count> exports{};
     for (std::size_t i = 0; i < exports.size(); ++i) {
         const ExportInfo &info = export_list[i];
         const AnyFunction function = find_export(info.name);

@@ -153,18 +153,64 @@ TEST(Tool, FindsSchemesByTagExportNameAliasOrOrdinal)
          "kelvorn: unknown scheme \"Lunh\"; kelvorn --list shows them\n" + usage,
          failed,
          "a typo"},
-        {{"13", "1"},
+        {{"13", "236"}, "", "3\n", "", done, "the first algorithm's number"},
+        {{"99", "1"},
          "",
          "",
-         "kelvorn: unknown scheme \"13\"; kelvorn --list shows them\n" + usage,
+         "kelvorn: unknown scheme \"99\"; kelvorn --list shows them\n" + usage,
          failed,
-         "past the last ordinal"},
+         "past the last number"},
+        {{"check_digit_verhoeff", "1"},
+         "",
+         "",
+         "kelvorn: unknown scheme \"check_digit_verhoeff\"; kelvorn --list shows them\n" + usage,
+         failed,
+         "an algorithm has no export's name"},
         {{"0", "1"},
          "",
          "",
          "kelvorn: unknown scheme \"0\"; kelvorn --list shows them\n" + usage,
          failed,
          "ordinals start at 1"},
+    });
+}
+
+TEST(Tool, TheAlgorithmsInEveryForm)
+{
+    expect_cases({
+        {{"verhoeff", "236"}, "", "3\n", "", done, "Verhoeff"},
+        {{"--verify", "damm", "5724"}, "", "valid\n", "", done, "Damm"},
+        {{"--complete", "mod11-2", "079"}, "", "079X\n", "", done, "a check X"},
+        {{"--verify", "iso7064-11-2", "079X"}, "", "valid\n", "", done, "X verified"},
+        {{"mod37-2", "G123489654321"}, "", "Y\n", "", done, "a letter"},
+        {{"iso7064-97-10", "794"}, "", "44\n", "", done, "two check digits"},
+        {{"--complete", "mod97-10", "794"}, "", "79444\n", "", done, "two check digits in place"},
+        {{"--verify", "mod97-10", "79443"}, "", "invalid\n", "", refused, "the second digit wrong"},
+        {{"--complete", "-f", "-", "mod11-x"}, "030640615\n123\n", "0306406152\n1236\n", "", done, "from a file"},
+        {{"mod11-x", "0306406152"},
+         "",
+         "refused\n",
+         "kelvorn: mod11-x: the text has 10 bytes; at most 9 are accepted\n",
+         refused,
+         "ten digits of data"},
+        {{"mod37-36", "a1"},
+         "",
+         "refused\n",
+         "kelvorn: iso7064-37-36: \"a\" at position 1 is not a character the scheme takes there\n",
+         refused,
+         "letters are upper case"},
+        {{"--lax", "verhoeff", "1"},
+         "",
+         "",
+         "kelvorn: verhoeff: has no export, so it is read strictly only; drop --lax or --as-export\n" + usage,
+         failed,
+         "no lax reading without an export"},
+        {{"--as-export", "damm", "1"},
+         "",
+         "",
+         "kelvorn: damm: has no export, so it is read strictly only; drop --lax or --as-export\n" + usage,
+         failed,
+         "nor as the export"},
     });
 }
 
@@ -596,6 +642,16 @@ TEST(Tool, InformationOptions)
         "W12 10 - any 12 mod10-12 weights",
         "M16 11 - any 11 codabar Codabar:",
         "M43 12 - any 11 code39 Code",
+        "",
+        "ALGORITHM NO. MODE LENGTH EXPORT ALIASES COMPUTES",
+        "verhoeff 13 - any - - Verhoeff:",
+        "damm 14 - any - - Damm:",
+        "iso7064-11-2 15 - any - mod11-2 ISO/IEC",
+        "iso7064-11-10 16 - any - mod11-10 ISO/IEC",
+        "iso7064-37-2 17 - any - mod37-2 ISO/IEC",
+        "iso7064-37-36 18 - any - mod37-36 ISO/IEC",
+        "iso7064-97-10 19 - any - mod97-10 ISO/IEC",
+        "mod11-x 20 - 9 - isbn-10-rule,issn-rule ISBN-10",
     };
     std::size_t start = 0;
     for (const std::string &row : rows) {
@@ -901,11 +957,11 @@ TEST(Tool, ReadsAFieldLongerThanTheBuffer)
     const std::string record = "x," + digits + ",y";
     const Check expected = check(entries::luhn, digits);
     const Finished checked = kelvorn({"--field", "2", "--delimiter", ",", "luhn", "-"}, record + "\n4,12\n");
-    EXPECT_EQ(checked.out, record + "," + expected.character + "\n4,12,5\n");
+    EXPECT_EQ(checked.out, record + "," + std::string(expected.text()) + "\n4,12,5\n");
     EXPECT_EQ(checked.status, done);
 
     const Finished completed = kelvorn({"--field", "2", "--delimiter", ",", "--complete", "luhn", "-"}, record + "\n");
-    EXPECT_EQ(completed.out, record + "," + digits + expected.character + "\n");
+    EXPECT_EQ(completed.out, record + "," + digits + std::string(expected.text()) + "\n");
 
     std::string bad = digits;
     bad[65537] = 'x';
@@ -967,7 +1023,7 @@ TEST(Tool, BatchEchoesLongLinesWhole)
 
     const Check expected = check(entries::luhn, long_line, {.reading = Reading::lax});
     const Finished lax = kelvorn({"--lax", "--complete", "Loons", "-"}, long_line + "\r\n");
-    EXPECT_EQ(lax.out, long_line + expected.character + "\n");
+    EXPECT_EQ(lax.out, long_line + std::string(expected.text()) + "\n");
     EXPECT_EQ(lax.status, done);
 }
 

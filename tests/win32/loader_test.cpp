@@ -62,7 +62,7 @@ TEST_F(Loader, EveryExportByNameAndOrdinalAtTheSameAddress)
         EXPECT_EQ(by_name(decorated.c_str()), nullptr) << decorated;
         EXPECT_EQ(by_name(("_" + decorated).c_str()), nullptr) << "_" << decorated;
     }
-    EXPECT_EQ(by_ordinal(kelvorn::scheme_count + 1), nullptr);
+    EXPECT_EQ(by_ordinal(kelvorn::export_count + 1), nullptr);
     EXPECT_EQ(by_name("DllMain"), nullptr);
 }
 

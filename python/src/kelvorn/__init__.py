@@ -92,7 +92,7 @@ class Scheme(NamedTuple):
 
     tag: str
     ordinal: int
-    kind: str  # "digits", "digits with mode" (takes "dr" or "sr") or "characters"
+    kind: str  # "digits", "digits with mode" (takes "dr" or "sr"), "characters" or "two digits"
     description: str
 
 
@@ -133,6 +133,10 @@ _KINDS = dict(_listed(_library.kind_name, count(0)))
 _TOO_LONG = _NUMBERS["too_long"]
 _BAD_MODE = _NUMBERS["bad_mode"]
 _SCHEMES = _library.scheme_count()
+# The schemes whose check is two digits: their result is the number the two
+# write, 2 to 98, and a complete code is two characters longer.
+_TWO_DIGITS = frozenset(number for number in range(1, _SCHEMES + 1)
+                        if _KINDS.get(_library.scheme_kind(number)) == "two digits")
 
 # The longest text the library takes: its lengths are int32_t. A complete
 # code needs two bytes more room, for the check and the NUL.
@@ -276,7 +280,7 @@ def check_digit(scheme: SchemeName, data: Text, mode: Optional[Text] = None, str
     reading = 0 if strict else 1
     result = _library.check(number, raw, len(raw), mode, reading, None)
     if result >= 0:
-        return _CHARACTERS[result]
+        return _CHARACTERS[result] if number not in _TWO_DIGITS else f"{result:02d}"
     raise _error(result, data, _position(_library.check, number, raw, mode, reading))
 
 
@@ -294,12 +298,13 @@ def complete(scheme: SchemeName, data: Text, mode: Optional[Text] = None, strict
     '12\\udc8047'
     """
     number = _number(scheme)
+    width = 2 if number in _TWO_DIGITS else 1
     raw = _raw(data)
-    if raw is None or len(raw) > _LONGEST - 2:
-        raise _too_long(data, 2)
+    if raw is None or len(raw) > _LONGEST - 1 - width:
+        raise _too_long(data, 1 + width)
     mode = _mode(mode)
     reading = 0 if strict else 1
-    out = ctypes.create_string_buffer(len(raw) + 2)
+    out = ctypes.create_string_buffer(len(raw) + 1 + width)
     result = _library.complete(number, raw, len(raw), mode, reading, out, len(out), None)
     if result < 0:
         position = ctypes.c_int32(0)
@@ -319,7 +324,7 @@ def complete(scheme: SchemeName, data: Text, mode: Optional[Text] = None, strict
                 low = middle
             else:
                 at = middle - 1
-    return data[:at] + chr(code[at]) + data[at:]
+    return data[:at] + code[at:at + width].decode("ascii") + data[at:]
 
 
 def _verify(scheme: SchemeName, code: Text, mode: Optional[Text], strict: bool) -> Tuple[int, Callable[[], Exception]]:
@@ -508,7 +513,10 @@ def check_digit_many(scheme: SchemeName, datas: Iterable[Text], mode: Optional[T
     reading = 0 if strict else 1
     checks: List[Optional[str]] = []
     for start, chunk, results, lengths, low, high in _many(_library.check_many, number, datas, mode, reading):
-        found = low.translate(_DIGITS_AS_TEXT).decode("latin-1")
+        if number in _TWO_DIGITS:
+            found = [f"{result:02d}" for result in results]
+        else:
+            found = low.translate(_DIGITS_AS_TEXT).decode("latin-1")
         if b"\xff" not in high:
             checks.extend(found)
             continue
