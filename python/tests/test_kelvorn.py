@@ -142,8 +142,8 @@ def test_only_str_and_bytes(not_text):
                                   kelvorn.check_digit_many, kelvorn.is_valid_many])
 def test_scheme_and_mode_mistakes_are_plain_value_errors(call):
     text = ["123"] if call in (kelvorn.check_digit_many, kelvorn.is_valid_many) else "123"
-    for scheme, mode in [("no-such-scheme", None), (0, None), (13, None), ("7CHK", None), ("7CHK", "DR"),
-                         ("7CHK", "dr\0"), ("luhn", "dr")]:
+    for scheme, mode in [("no-such-scheme", None), (0, None), (99, None), ("7CHK", None), ("7CHK", "DR"),
+                         ("7CHK", "dr\0"), ("luhn", "dr"), ("damm", "dr")]:
         with pytest.raises(ValueError) as raised:
             call(scheme, text, mode=mode)
         assert not isinstance(raised.value, kelvorn.ValidationError), (scheme, mode)
@@ -433,9 +433,9 @@ def test_errors_cross_back_from_worker_processes():
 
 def test_schemes_lists_the_library():
     listed = kelvorn.schemes()
-    assert [scheme.ordinal for scheme in listed] == list(range(1, 13))
-    assert len({scheme.tag for scheme in listed}) == 12
-    assert {scheme.kind for scheme in listed} == {"digits", "digits with mode", "characters"}
+    assert [scheme.ordinal for scheme in listed] == list(range(1, 21))
+    assert len({scheme.tag for scheme in listed}) == 20
+    assert {scheme.kind for scheme in listed} == {"digits", "digits with mode", "characters", "two digits"}
     for scheme in listed:
         assert scheme.description
         mode = "dr" if scheme.kind == "digits with mode" else None
