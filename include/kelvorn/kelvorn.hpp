@@ -416,8 +416,9 @@ constexpr std::optional<Verdict> verify_accepted(const Entry<E> &entry, std::str
     }
     // The data stands around the check: before it, and (Codabar) after it.
     const std::size_t at = check_index(place_of(entry.engine), code.size(), width);
-    const std::string_view head = code.substr(0, at);
-    const std::string_view tail = code.substr(at + width);
+    // Made from the pointer, as in complete().
+    const std::string_view head(code.data(), at);
+    const std::string_view tail(code.data() + at + width, code.size() - at - width);
     if (entry.engine.digit_data && reading == Reading::strict && !(all_digits(head) && all_digits(tail))) {
         return std::nullopt;
     }
@@ -616,9 +617,11 @@ template <detail::Engine E>
     // character, or after it.
     const std::size_t at = check_index(detail::place_of(entry.engine), size, result.width);
     const std::span<char> code = out.first(size);
-    const auto after = std::ranges::copy(data.substr(0, at), code.begin()).out;
+    // Views made from the pointer: substr's range check would call the C++
+    // runtime, which kelvorn_ext.dll has not got.
+    const auto after = std::ranges::copy(std::string_view(data.data(), at), code.begin()).out;
     const auto rest = std::ranges::copy(result.text(), after).out;
-    std::ranges::copy(data.substr(at), rest);
+    std::ranges::copy(std::string_view(data.data() + at, data.size() - at), rest);
     return {.size = size};
 }
 

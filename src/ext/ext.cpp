@@ -42,21 +42,23 @@ static_assert(KELVORN_DIGITS == static_cast<int>(Kind::digits) &&
               KELVORN_TWO_DIGITS == static_cast<int>(Kind::two_digits));
 
 // The header's scheme numbers are the registry's.
-static_assert(KELVORN_SCHEME_7CHK == entries::mod7.ordinal && KELVORN_SCHEME_7CHKTAVEX == entries::mod7_first11.ordinal &&
-              KELVORN_SCHEME_9CHK == entries::mod9.ordinal && KELVORN_SCHEME_LOONS == entries::luhn.ordinal &&
-              KELVORN_SCHEME_M10W21 == entries::mod10_weights21.ordinal &&
-              KELVORN_SCHEME_M10W31 == entries::mod10_weights31.ordinal &&
-              KELVORN_SCHEME_M11W2_7 == entries::mod11_weights2to7.ordinal &&
-              KELVORN_SCHEME_M11W1_0 == entries::mod11_weights_rising.ordinal &&
-              KELVORN_SCHEME_WM11 == entries::wm11.ordinal && KELVORN_SCHEME_W12 == entries::weights12.ordinal &&
-              KELVORN_SCHEME_M16 == entries::codabar.ordinal && KELVORN_SCHEME_M43 == entries::code39.ordinal &&
-              KELVORN_SCHEME_VERHOEFF == entries::verhoeff.ordinal && KELVORN_SCHEME_DAMM == entries::damm.ordinal &&
-              KELVORN_SCHEME_ISO7064_11_2 == entries::iso7064_mod11_2.ordinal &&
-              KELVORN_SCHEME_ISO7064_11_10 == entries::iso7064_mod11_10.ordinal &&
-              KELVORN_SCHEME_ISO7064_37_2 == entries::iso7064_mod37_2.ordinal &&
-              KELVORN_SCHEME_ISO7064_37_36 == entries::iso7064_mod37_36.ordinal &&
-              KELVORN_SCHEME_ISO7064_97_10 == entries::iso7064_mod97_10.ordinal &&
-              KELVORN_SCHEME_MOD11_X == entries::mod11_x.ordinal && KELVORN_SCHEME_MOD11_X == scheme_count,
+static_assert(KELVORN_SCHEME_7CHK == entries::mod7.ordinal &&
+                  KELVORN_SCHEME_7CHKTAVEX == entries::mod7_first11.ordinal &&
+                  KELVORN_SCHEME_9CHK == entries::mod9.ordinal && KELVORN_SCHEME_LOONS == entries::luhn.ordinal &&
+                  KELVORN_SCHEME_M10W21 == entries::mod10_weights21.ordinal &&
+                  KELVORN_SCHEME_M10W31 == entries::mod10_weights31.ordinal &&
+                  KELVORN_SCHEME_M11W2_7 == entries::mod11_weights2to7.ordinal &&
+                  KELVORN_SCHEME_M11W1_0 == entries::mod11_weights_rising.ordinal &&
+                  KELVORN_SCHEME_WM11 == entries::wm11.ordinal && KELVORN_SCHEME_W12 == entries::weights12.ordinal &&
+                  KELVORN_SCHEME_M16 == entries::codabar.ordinal && KELVORN_SCHEME_M43 == entries::code39.ordinal &&
+                  KELVORN_SCHEME_VERHOEFF == entries::verhoeff.ordinal &&
+                  KELVORN_SCHEME_DAMM == entries::damm.ordinal &&
+                  KELVORN_SCHEME_ISO7064_11_2 == entries::iso7064_mod11_2.ordinal &&
+                  KELVORN_SCHEME_ISO7064_11_10 == entries::iso7064_mod11_10.ordinal &&
+                  KELVORN_SCHEME_ISO7064_37_2 == entries::iso7064_mod37_2.ordinal &&
+                  KELVORN_SCHEME_ISO7064_37_36 == entries::iso7064_mod37_36.ordinal &&
+                  KELVORN_SCHEME_ISO7064_97_10 == entries::iso7064_mod97_10.ordinal &&
+                  KELVORN_SCHEME_MOD11_X == entries::mod11_x.ordinal && KELVORN_SCHEME_MOD11_X == scheme_count,
               "kelvorn_ext.h's scheme numbers differ from the registry's");
 
 constexpr std::int32_t negated(Refusal refusal) { return -static_cast<std::int32_t>(refusal); }

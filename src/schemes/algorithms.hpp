@@ -74,8 +74,8 @@ inline constexpr Quasigroup damm = {{{
 inline constexpr ValueTable digit_value_table = index_values(decimal_digits);
 inline constexpr ValueTable alphanumeric_values = index_values(digits_and_letters);
 
-inline constexpr PureSystem<Kind::characters> iso7064_mod11_2 = {
-    true, any_length, 11, 2, digit_value_table, "0123456789X"};
+inline constexpr PureSystem<Kind::characters> iso7064_mod11_2 = {true, any_length,        11,
+                                                                 2,    digit_value_table, "0123456789X"};
 
 inline constexpr PureSystem<Kind::characters> iso7064_mod37_2 = {
     false, any_length, 37, 2, alphanumeric_values, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ*"};

@@ -826,7 +826,7 @@ struct Dihedral {
     static constexpr bool digit_data = true;
     static constexpr std::uint64_t data_limit = any_length;
 
-    Square multiply;                                  // j * k in D5
+    Square multiply;                                      // j * k in D5
     std::array<std::array<std::uint8_t, 10>, 8> permute;  // by position modulo 8, then digit
     std::array<std::uint8_t, 10> inverse;
 

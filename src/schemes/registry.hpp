@@ -69,7 +69,7 @@ struct Entry {
     std::string_view tag;
     int ordinal;  // the scheme's number
     Arguments arguments;
-    std::size_t export_limit;  // 0 without an export
+    std::size_t export_limit;                 // 0 without an export
     std::array<std::string_view, 4> aliases;  // the unused ones empty
     std::string_view description;
     Example example;
@@ -357,8 +357,8 @@ inline constexpr std::tuple registry{
 inline constexpr std::size_t scheme_count = std::tuple_size_v<decltype(registry)>;
 
 // The schemes with an export: the registry's first rows.
-inline constexpr std::size_t export_count = std::apply(
-    [](const auto *...entry) { return (std::size_t{0} + ... + (entry->exported() ? 1U : 0U)); }, registry);
+inline constexpr std::size_t export_count =
+    std::apply([](const auto *...entry) { return (std::size_t{0} + ... + (entry->exported() ? 1U : 0U)); }, registry);
 
 namespace detail {
 
@@ -394,8 +394,7 @@ static_assert(
                 ((in_order = in_order && entry->ordinal == expected++ &&
                              entry->exported() == (static_cast<std::size_t>(entry->ordinal) <= export_count) &&
                              (!entry->exported() ||
-                              (entry->arguments ==
-                                   arguments_of(std::remove_cvref_t<decltype(*entry)>::Engine::kind) &&
+                              (entry->arguments == arguments_of(std::remove_cvref_t<decltype(*entry)>::Engine::kind) &&
                                entry->export_limit > 0 &&
                                detail::ExportEngine<typename std::remove_cvref_t<decltype(*entry)>::Engine>))),
                  ...);
