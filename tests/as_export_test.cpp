@@ -85,7 +85,8 @@ TEST(AsTheExport, EveryFaceGivesWhatTheExportGives)
             }
             ASSERT_TRUE(completion) << why;
             ASSERT_EQ(room.substr(0, completion.size), expected.code) << why;
-            ASSERT_EQ(expected.code[check_index(scheme.info().place, expected.code.size())], result.characters[0]) << why;
+            ASSERT_EQ(expected.code[check_index(scheme.info().place, expected.code.size())], result.characters[0])
+                << why;
 
             // The code verifies, whole and fed in pieces, with anything
             // after a NUL; another check character does not.
