@@ -150,7 +150,7 @@ constexpr Answer answer_export(const char *text, const char *mode, ExportOutput 
 
 template <std::size_t... at>
 constexpr Answer answer_export_at(std::size_t index, const char *text, const char *mode, ExportOutput &out,
-                                  std::index_sequence<at...>)
+                                  std::index_sequence<at...> /*indices*/)
 {
     Answer answer = refuse(Refusal::unknown_scheme);
     static_cast<void>(((index == at ? (answer = answer_export<at>(text, mode, out), true) : false) || ...));

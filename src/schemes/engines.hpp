@@ -884,7 +884,7 @@ struct Quasigroup {
         return add_each(*this, state, index, text);
     }
 
-    [[nodiscard]] constexpr int check_value(const State &state, std::uint64_t /*length*/, Mode /*mode*/) const
+    [[nodiscard]] static constexpr int check_value(const State &state, std::uint64_t /*length*/, Mode /*mode*/)
     {
         return state.interim;
     }
@@ -993,7 +993,7 @@ struct DecimalModulo97 {
 
     [[nodiscard]] constexpr unsigned value_of(unsigned byte) const { return values[byte]; }
 
-    constexpr void add(State &state, std::uint64_t /*index*/, unsigned value) const
+    static constexpr void add(State &state, std::uint64_t /*index*/, unsigned value)
     {
         state.remainder = (state.remainder * (value >= 10 ? 100 : 10) + value) % modulus;
     }
@@ -1003,7 +1003,7 @@ struct DecimalModulo97 {
         return add_each(*this, state, index, text);
     }
 
-    [[nodiscard]] constexpr int check_value(const State &state, std::uint64_t /*length*/, Mode /*mode*/) const
+    [[nodiscard]] static constexpr int check_value(const State &state, std::uint64_t /*length*/, Mode /*mode*/)
     {
         return static_cast<int>(modulus + 1 - state.remainder * 100 % modulus);
     }
@@ -1033,7 +1033,7 @@ struct WeightsFromTwo {
         return index_in(check_characters, byte) != no_value;
     }
 
-    constexpr void add(State &state, std::uint64_t /*index*/, unsigned value) const
+    static constexpr void add(State &state, std::uint64_t /*index*/, unsigned value)
     {
         state.running += value;
         state.sum += state.running;

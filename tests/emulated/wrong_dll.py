@@ -36,7 +36,7 @@ pe.write(wrong)
 pe.close()
 
 result = subprocess.run([suite, "--gtest_brief=1", "--gtest_filter=-Concurrency.*"], env=dict(os.environ, KELVORN_DLL=wrong),
-                        capture_output=True, text=True)
+                        capture_output=True, text=True, errors="replace")  # failures may quote any byte
 if result.returncode == 0:
     sys.exit(f"the suite passed against {wrong}, whose {export} returns 5")
 failed = [line for line in result.stdout.splitlines() if line.startswith("[  FAILED  ]")]
