@@ -15,6 +15,8 @@
 
 #include <kelvorn/kelvorn.hpp>
 
+#include "support/algorithm_table.hpp"
+
 namespace kelvorn::test {
 namespace {
 
@@ -189,6 +191,34 @@ TEST(Algorithms, AgreeWithTheirDefinitionsWholeInPiecesAndVerified)
     }
 }
 
+TEST(Algorithms, TheTableOfEveryFace)
+{
+    for (const AlgorithmRow &row : algorithm_rows) {
+        SCOPED_TRACE(std::string(row.scheme) + " " + std::string(row.data));
+        const Scheme scheme = find(row.scheme);
+        EXPECT_EQ(check(scheme, row.data).text(), row.check);
+        std::string out(row.code.size(), '\0');
+        const Completion done = complete(scheme, row.data, out);
+        EXPECT_EQ(out.substr(0, done.size), row.code);
+        EXPECT_EQ(complete(scheme, row.data, std::span<char>(out).first(row.code.size() - 1)).refusal,
+                  Refusal::no_room);
+        EXPECT_TRUE(verify(scheme, row.code).valid);
+    }
+    for (const AlgorithmRefusal &row : algorithm_refusals) {
+        SCOPED_TRACE(std::string(row.scheme) + " \"" + std::string(row.text) + "\"");
+        const Scheme scheme = find(row.scheme);
+        const Verdict verdict = verify(scheme, row.text);
+        const Check result = check(scheme, row.text);
+        EXPECT_EQ(name_of(row.code ? verdict.refusal : result.refusal), row.reason);
+        EXPECT_EQ(row.code ? verdict.position : result.position, static_cast<std::uint64_t>(row.position));
+        // A Stream says the same.
+        Stream stream(scheme, {}, row.code ? Fed::code : Fed::data);
+        stream.feed(row.text);
+        EXPECT_EQ(name_of(row.code ? stream.verify().refusal : stream.check().refusal), row.reason);
+    }
+}
+
+// The readings they refuse, and what they accept at their edges.
 TEST(Algorithms, RefuseWhatTheyDoNotRead)
 {
     const struct {
@@ -200,20 +230,10 @@ TEST(Algorithms, RefuseWhatTheyDoNotRead)
         std::uint64_t position;
         std::string_view why;
     } rows[] = {
-        {"verhoeff", "12a4", false, Reading::strict, Refusal::not_a_digit, 3, "digits only"},
-        {"damm", "", false, Reading::strict, Refusal::empty, 0, "no data"},
         {"verhoeff", "123", false, Reading::lax, Refusal::bad_reading, 0, "strict only"},
         {"damm", "123", true, Reading::as_export, Refusal::bad_reading, 0, "no export to read as"},
-        {"iso7064-37-2", "AbC", false, Reading::strict, Refusal::not_in_set, 2, "upper case only"},
-        {"iso7064-37-2", "AB*", false, Reading::strict, Refusal::not_in_set, 3, "* is only a check character"},
         {"iso7064-37-2", "AB*", true, Reading::strict, Refusal::none, 0, "* may stand as the check"},
-        {"iso7064-11-2", "079Y", true, Reading::strict, Refusal::not_in_set, 4, "a check that is neither digit nor X"},
-        {"iso7064-11-2", "07X9", true, Reading::strict, Refusal::not_a_digit, 3, "X only as the check"},
-        {"iso7064-97-10", "79", true, Reading::strict, Refusal::too_short, 0, "two check digits, no data"},
-        {"iso7064-97-10", "794A", true, Reading::strict, Refusal::not_in_set, 4, "the check is two digits"},
         {"iso7064-97-10", "7A44", true, Reading::strict, Refusal::none, 0, "letters in the data are read"},
-        {"mod11-x", "1234567890", false, Reading::strict, Refusal::too_long, 10, "nine digits at most"},
-        {"mod11-x", "12345678901", true, Reading::strict, Refusal::too_long, 10, "a code of ten"},
         {"mod11-x", "123456789X", true, Reading::strict, Refusal::none, 0, "an ISBN-10 with X"},
     };
     for (const auto &row : rows) {

@@ -2,7 +2,9 @@
 published examples, and agreement with python-stdnum both ways over random
 data and corrupted codes (stdnum computes and kelvorn judges, and the
 reverse)."""
+import pathlib
 import random
+import re
 
 import pytest
 
@@ -11,24 +13,13 @@ import kelvorn
 DIGITS = "0123456789"
 ALPHANUMERIC = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"
 
-# Scheme, data, check, complete code: the examples the standards and the
-# algorithms' authors publish.
-EXAMPLES = [
-    ("verhoeff", "236", "3", "2363"),
-    ("verhoeff", "12345", "1", "123451"),
-    ("damm", "572", "4", "5724"),
-    ("iso7064-11-2", "079", "X", "079X"),
-    ("iso7064-11-2", "000000021825009", "7", "0000000218250097"),  # ORCID iD 0000-0002-1825-0097
-    ("iso7064-11-2", "000000021694233", "X", "000000021694233X"),  # ORCID iD 0000-0002-1694-233X
-    ("iso7064-11-10", "0794", "5", "07945"),
-    ("iso7064-37-2", "G123489654321", "Y", "G123489654321Y"),
-    ("iso7064-37-36", "A12425GABC1234002", "M", "A12425GABC1234002M"),
-    ("iso7064-97-10", "794", "44", "79444"),
-    ("iso7064-97-10", "370400440532013000DE", "89", "370400440532013000DE89"),  # IBAN DE89 3704 ..., rearranged
-    ("mod11-x", "030640615", "2", "0306406152"),  # ISBN 0-306-40615-2
-    ("mod11-x", "2434561", "X", "2434561X"),      # ISSN 2434-561X
-    ("mod11-x", "0378595", "5", "03785955"),      # ISSN 0378-5955
-]
+# The table every face is held to, read from the C++ tests' header: the
+# published examples, and refusals.
+TABLE = (pathlib.Path(__file__).resolve().parents[2] / "tests" / "support" / "algorithm_table.hpp").read_text()
+EXAMPLES = re.findall(r'^\s*\{"([^"]+)", "([^"]*)", "([^"]*)", "([^"]*)"\},', TABLE, re.M)
+REFUSALS = [(scheme, text, code == "true", reason, int(position)) for scheme, text, code, reason, position in
+            re.findall(r'^\s*\{"([^"]+)", "([^"]*)", (true|false), "([a-z_]+)", (\d+)\},', TABLE, re.M)]
+assert len(EXAMPLES) >= 10 and len(REFUSALS) >= 8, "the table's rows are not in the shape read here"
 
 
 @pytest.mark.parametrize("scheme, data, check, code", EXAMPLES)
@@ -44,29 +35,15 @@ def test_published_examples(scheme, data, check, code):
             assert not kelvorn.is_valid(scheme, data + other)
 
 
-@pytest.mark.parametrize("scheme, text, reason", [
-    ("verhoeff", "12a", "not_a_digit"),
-    ("damm", "", "empty"),
-    ("iso7064-37-2", "ab", "not_in_set"),        # letters are upper case
-    ("iso7064-37-2", "A-B", "not_in_set"),
-    ("mod11-x", "1234567890", "too_long"),       # nine digits at most
-])
-def test_refused_data(scheme, text, reason):
+@pytest.mark.parametrize("scheme, text, code, reason, position", REFUSALS)
+def test_refusals(scheme, text, code, reason, position):
     with pytest.raises(kelvorn.ValidationError) as raised:
-        kelvorn.check_digit(scheme, text)
+        if code:
+            kelvorn.validate(scheme, text)
+        else:
+            kelvorn.check_digit(scheme, text)
     assert raised.value.reason == reason
-
-
-@pytest.mark.parametrize("scheme, code, reason", [
-    ("iso7064-97-10", "79", "too_short"),        # two check digits and no data
-    ("iso7064-97-10", "794X", "not_in_set"),
-    ("mod11-x", "0306406152X", "too_long"),
-    ("iso7064-11-2", "079Y", "not_in_set"),
-])
-def test_refused_codes(scheme, code, reason):
-    with pytest.raises(kelvorn.ValidationError) as raised:
-        kelvorn.validate(scheme, code)
-    assert raised.value.reason == reason
+    assert (raised.value.position or 0) == position
 
 
 def test_read_strictly_only():

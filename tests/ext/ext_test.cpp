@@ -26,6 +26,7 @@
 #pragma GCC diagnostic pop
 #include "kelvorn_ext.h"
 #include "model/model.hpp"
+#include "support/algorithm_table.hpp"
 #include "support/guarded.hpp"
 
 namespace kelvorn::test {
@@ -472,6 +473,51 @@ TEST(ExtendedLibrary, BatchesAgreeWithSingleCalls)
     EXPECT_EQ(results[0], KELVORN_BAD_MODE);
     // No texts at all.
     EXPECT_EQ(kelvorn_check_many(4, two.data(), lengths, 0, nullptr, KELVORN_STRICT, results), 0);
+}
+
+// The algorithms' table: each result decoded as its scheme's kind says,
+// the complete code, its verdict, and the refusals with their reasons.
+TEST(ExtendedLibrary, AgreesWithTheAlgorithmsTable)
+{
+    for (const AlgorithmRow &row : algorithm_rows) {
+        SCOPED_TRACE(std::string(row.scheme) + " " + std::string(row.data));
+        const std::int32_t scheme = number(row.scheme);
+        ASSERT_GT(scheme, 12) << "numbered after the twelve";
+        const Outcome checked = check(scheme, row.data);
+        ASSERT_GE(checked.result, 0);
+        std::string shown;
+        switch (kelvorn_scheme_kind(scheme)) {
+        case KELVORN_DIGITS:
+            shown = std::string(1, static_cast<char>('0' + checked.result));
+            break;
+        case KELVORN_CHARACTERS:
+            shown = std::string(1, static_cast<char>(checked.result));
+            break;
+        case KELVORN_TWO_DIGITS:
+            shown = {static_cast<char>('0' + checked.result / 10), static_cast<char>('0' + checked.result % 10)};
+            break;
+        default:
+            FAIL() << "kind " << kelvorn_scheme_kind(scheme);
+        }
+        EXPECT_EQ(shown, row.check);
+        const Completed completed = complete(scheme, row.data, row.data.size() + 3);
+        EXPECT_EQ(completed.outcome.result, static_cast<std::int32_t>(row.code.size()));
+        EXPECT_EQ(completed.buffer.substr(0, row.code.size() + 1), std::string(row.code) + '\0');
+        EXPECT_EQ(complete(scheme, row.data, row.code.size()).outcome.result, KELVORN_NO_ROOM) << "no room for the NUL";
+        EXPECT_EQ(verify(scheme, row.code).result, 1);
+        EXPECT_EQ(check(scheme, row.data, nullptr, KELVORN_LAX).result, KELVORN_BAD_READING);
+        EXPECT_EQ(verify(scheme, row.code, nullptr, KELVORN_AS_EXPORT).result, KELVORN_BAD_READING);
+    }
+    for (const AlgorithmRefusal &row : algorithm_refusals) {
+        SCOPED_TRACE(std::string(row.scheme) + " \"" + std::string(row.text) + "\"");
+        const std::int32_t scheme = number(row.scheme);
+        const Outcome outcome = row.code ? verify(scheme, row.text) : check(scheme, row.text);
+        ASSERT_LT(outcome.result, 0);
+        const auto [length, name] =
+            text_of([&](char *out, std::int32_t size) { return kelvorn_reason_name(outcome.result, out, size); });
+        EXPECT_EQ(name.substr(0, static_cast<std::size_t>(length)), row.reason);
+        EXPECT_EQ(outcome.position, row.position);
+    }
 }
 
 // Many generated texts, each through the library and through the C++ API

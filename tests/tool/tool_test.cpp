@@ -14,6 +14,7 @@
 
 #include <kelvorn/kelvorn.hpp>
 
+#include "support/algorithm_table.hpp"
 #include "tool/run_program.hpp"
 
 namespace kelvorn::test {
@@ -173,6 +174,29 @@ TEST(Tool, FindsSchemesByTagExportNameAliasOrOrdinal)
          failed,
          "ordinals start at 1"},
     });
+}
+
+TEST(Tool, TheAlgorithmsTable)
+{
+    std::vector<Case> cases;
+    for (const AlgorithmRow &row : algorithm_rows) {
+        const std::string scheme(row.scheme);
+        const std::string data(row.data);
+        const std::string code(row.code);
+        cases.push_back({{scheme, data}, "", std::string(row.check) + "\n", "", done, "check"});
+        cases.push_back({{"--complete", scheme, data}, "", code + "\n", "", done, "complete"});
+        cases.push_back({{"--verify", scheme, code}, "", "valid\n", "", done, "verify"});
+    }
+    expect_cases(cases);
+    for (const AlgorithmRefusal &row : algorithm_refusals) {
+        std::vector<std::string> args = {std::string(row.scheme), std::string(row.text)};
+        if (row.code) {
+            args.insert(args.begin(), "--verify");
+        }
+        const Finished run = kelvorn(args);
+        EXPECT_EQ(run.out, "refused\n") << row.scheme << " " << row.text;
+        EXPECT_EQ(run.status, refused) << row.scheme << " " << row.text;
+    }
 }
 
 TEST(Tool, TheAlgorithmsInEveryForm)
