@@ -381,6 +381,32 @@ constexpr std::optional<Check> check_accepted(const Entry<E> &entry, std::string
     return Check{.value = value, .character = check_character(entry.engine, value)};
 }
 
+// A complete code whose check character is its last and whose data the
+// scheme accepts as it stands, through check_accepted's loop: valid or not.
+// None for anything else (a refusal, a check character that is none, a
+// kind whose check is not one character), which the incremental form
+// explains.
+template <Engine E>
+constexpr std::optional<Verdict> verify_accepted(const Entry<E> &entry, std::string_view code, Mode mode,
+                                                 Reading reading) noexcept
+{
+    if constexpr (E::kind != Kind::digits && E::kind != Kind::digits_with_mode && E::kind != Kind::characters) {
+        return std::nullopt;
+    }
+    if (place_of(entry.engine) != CheckPlace::last || code.size() < (reading == Reading::strict ? 2U : 1U)) {
+        return std::nullopt;
+    }
+    const auto last = static_cast<unsigned char>(code.back());
+    if (entry.engine.value_of(last) == no_value) {
+        return std::nullopt;
+    }
+    const std::optional<Check> check = check_accepted(entry, code.substr(0, code.size() - 1), mode, reading);
+    if (!check) {
+        return std::nullopt;
+    }
+    return Verdict{.valid = last == static_cast<unsigned char>(check->character)};
+}
+
 // ---------------------------------------------------------------------------
 // As the export: the data handed to the export's own code (the boundary) as
 // a host hands it, a C text, which ends at its first NUL. No export reads
@@ -530,7 +556,14 @@ template <detail::Engine E>
     if (options.reading == Reading::as_export) {
         return detail::export_verify(static_cast<std::size_t>(entry.ordinal) - 1, code, options.mode);
     }
-    detail::Incremental<E> incremental(entry, detail::settle(E::kind, options), options.reading, Fed::code);
+    const detail::Settled settled = detail::settle(E::kind, options);
+    if (settled.refusal == Refusal::none) {
+        if (const std::optional<Verdict> accepted =
+                detail::verify_accepted(entry, code, settled.mode, options.reading)) {
+            return *accepted;
+        }
+    }
+    detail::Incremental<E> incremental(entry, settled, options.reading, Fed::code);
     incremental.feed(code);
     return incremental.verify();
 }
