@@ -44,15 +44,16 @@ def _load():
 library = _load()
 
 
-# Every argument declared: ctypes would pass an undeclared int of more than
-# 32 bits cut short or not at all. A declared c_int32 is cut short too
-# (ctypes does no overflow check), so the package refuses a length beyond
-# INT32_MAX before any call.
+# Every argument declared (but for check_unchecked below): ctypes would pass
+# an undeclared int of more than 32 bits cut short or not at all. A declared
+# c_int32 is cut short too (ctypes does no overflow check), so the package
+# refuses a length beyond INT32_MAX before any call.
 INT32_MAX = 2**31 - 1
 _int = ctypes.c_int32
 _text = ctypes.c_char_p  # bytes, or None for no mode
 _out = ctypes.POINTER(ctypes.c_char)  # a buffer from create_string_buffer
 _ints = ctypes.POINTER(ctypes.c_int32)  # an array, or byref() of one, or None
+_address = ctypes.c_void_p  # bytes, a ctypes array, or an address (a numpy array's memory)
 
 
 def _bound(name, *arguments):
@@ -82,6 +83,17 @@ complete = _bound("complete", _int, _text, _int, _text, _int, _out, _int, _ints)
 verify = _bound("verify", _int, _text, _int, _text, _int, _ints)
 check_many = _bound("check_many", _int, _text, _ints, _int, _text, _int, _ints)
 verify_many = _bound("verify_many", _int, _text, _ints, _int, _text, _int, _ints)
+check_fixed = _bound("check_fixed", _int, _address, _int, _int, _text, _int, _address)
+verify_fixed = _bound("verify_fixed", _int, _address, _int, _int, _text, _int, _address)
+check_joined = _bound("check_joined", _int, _address, _int, _int, _text, _int, _address)
+verify_joined = _bound("verify_joined", _int, _address, _int, _int, _text, _int, _address)
+
+# kelvorn_check once more, its arguments undeclared: ctypes then converts
+# them in C, which takes a third of a single call's time off. Only for a
+# caller that has checked every argument first: each int within 32 bits,
+# the text bytes, the mode bytes or None.
+check_unchecked = library["kelvorn_check"]  # a function object of its own, not the declared one
+check_unchecked.restype = _int
 
 
 def text(give, *arguments):
