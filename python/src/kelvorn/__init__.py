@@ -382,12 +382,31 @@ def is_valid(scheme: SchemeName, code: Text, mode: Optional[Text] = None, strict
     >>> is_valid("codabar", "A12345B")
     True
     """
-    result, refusal = _verify(scheme, code, mode, strict)
+    # Kept as thin as check_digit.
+    number = _names.get(scheme) or _number(scheme)
+    if type(code) is str and len(code) <= _LONGEST:
+        try:
+            raw = code.encode()
+        except UnicodeEncodeError:
+            raw = b""
+        if len(raw) != len(code):
+            raw = _raw(code)
+    elif type(code) is bytes and len(code) <= _LONGEST:
+        raw = code
+    else:
+        raw = _raw(code)
+    if mode is not None:
+        mode = _mode(mode)
+    if raw is None:  # longer than the library takes
+        return False
+    reading = 0 if strict else 1
+    # Every argument checked above, as verify_unchecked needs.
+    result = _library.verify_unchecked(number, raw, len(raw), mode, reading, None)
     if result == 1:
         return True
     if result == 0 or _about_the_data(result):
         return False
-    raise refusal()
+    raise _error(result, code, _position(_library.verify, number, raw, mode, reading))
 
 
 def _about_the_data(result: int) -> bool:

@@ -9,6 +9,7 @@ U+00FF becoming a byte that is no digit and in no set, as in the list
 forms; an array of objects, and a Series, go the way of a list. The results
 come back as arrays, one byte an item from the library to the answer.
 """
+import functools
 import importlib
 import sys
 
@@ -104,7 +105,10 @@ class _Given:
         for start in range(0, self.count, step):
             block = characters[start:start + step]
             into = narrowed[:len(block)]
-            numpy.minimum(block, 0xFF, out=into, casting="unsafe")
+            if block.max() <= 0xFF:  # the common case, a plain copy
+                numpy.copyto(into, block, casting="unsafe")
+            else:
+                numpy.minimum(block, 0xFF, out=into, casting="unsafe")
             _called(function(number, into.ctypes.data, width, len(block), mode, reading,
                              results.ctypes.data + start))
         return results
@@ -137,6 +141,7 @@ def _refusals(given: _Given, results, function, number: int, mode, reading: int,
                                         offset)
 
 
+@functools.lru_cache(maxsize=None)
 def _texts(objects: bool):
     """Each result byte's check as text: a digit, or the check character;
     for a refusal b"" (None for objects)."""

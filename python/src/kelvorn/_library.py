@@ -88,12 +88,21 @@ verify_fixed = _bound("verify_fixed", _int, _address, _int, _int, _text, _int, _
 check_joined = _bound("check_joined", _int, _address, _int, _int, _text, _int, _address)
 verify_joined = _bound("verify_joined", _int, _address, _int, _int, _text, _int, _address)
 
-# kelvorn_check once more, its arguments undeclared: ctypes then converts
-# them in C, which takes a third of a single call's time off. Only for a
-# caller that has checked every argument first: each int within 32 bits,
-# the text bytes, the mode bytes or None.
-check_unchecked = library["kelvorn_check"]  # a function object of its own, not the declared one
-check_unchecked.restype = _int
+
+
+def _unchecked(name):
+    """kelvorn_NAME once more, as a function object of its own with its
+    arguments undeclared: ctypes then converts them in C, which takes a
+    third off a single call's time. Only for a caller that has checked
+    every argument first: each int within 32 bits, the text bytes, the mode
+    bytes or None."""
+    function = library["kelvorn_" + name]
+    function.restype = _int
+    return function
+
+
+check_unchecked = _unchecked("check")
+verify_unchecked = _unchecked("verify")
 
 
 def text(give, *arguments):
