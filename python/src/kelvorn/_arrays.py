@@ -38,11 +38,6 @@ class _Given:
         pandas = sys.modules.get("pandas")
         self.series = items if pandas is not None and isinstance(items, pandas.Series) else None
         if self.series is not None:
-            missing = numpy.asarray(items.isna(), dtype=bool)
-            if missing.any():
-                first = int(missing.argmax())
-                raise TypeError(f"expected str or bytes items; the Series has a missing value "
-                                f"({items.iloc[first]!r}) at index {items.index[first]!r}")
             values = items.to_numpy()
         else:
             values = items
@@ -63,6 +58,18 @@ class _Given:
             raise TypeError(f"expected an array of str or bytes items (dtype S, U or object), not {flat.dtype}")
         self.count = flat.size
 
+    def _refuse_missing(self) -> None:
+        """A Series with a missing value (None, NaN, NA) is refused by the
+        first one's index. Looked for only once an item has been refused as
+        no text, which keeps the common case quick."""
+        if self.series is None:
+            return
+        missing = numpy.asarray(self.series.isna(), dtype=bool)
+        if missing.any():
+            first = int(missing.argmax())
+            raise TypeError(f"expected str or bytes items; the Series has a missing value "
+                            f"({self.series.iloc[first]!r}) at index {self.series.index[first]!r}") from None
+
     def item(self, index: int):
         """An item as the list forms take it: bytes or str, up to its first
         NUL for an S or U array."""
@@ -78,11 +85,15 @@ class _Given:
         results = numpy.empty(self.count, dtype=numpy.int8)
         if self.list is not None:
             joined, many = function
-            for run in _kelvorn._runs(joined, many, number, self.list, mode, reading):
-                part = results[run.start:run.start + len(run.items)]
-                part[:] = numpy.frombuffer(run.results, dtype=numpy.int8)
-                if run.lengths is not None:  # an item too long for the library
-                    part[numpy.frombuffer(run.lengths, dtype=numpy.int32) < 0] = _kelvorn._TOO_LONG
+            try:
+                for run in _kelvorn._runs(joined, many, number, self.list, mode, reading):
+                    part = results[run.start:run.start + len(run.items)]
+                    part[:] = numpy.frombuffer(run.results, dtype=numpy.int8)
+                    if run.lengths is not None:  # an item too long for the library
+                        part[numpy.frombuffer(run.lengths, dtype=numpy.int32) < 0] = _kelvorn._TOO_LONG
+            except TypeError:
+                self._refuse_missing()
+                raise
             return results
         array = self.array
         if self.count == 0:
