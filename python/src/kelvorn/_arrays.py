@@ -177,7 +177,7 @@ def check_digit_many(number: int, items, mode, reading: int, errors: str):
             refused = refused[numpy.isin(reasons, about_the_call)]
         for _, error in _refusals(given, results, _library.check, number, mode, reading, refused[:1]):
             raise error
-    return given.give(_texts(given.series is not None)[results.view(numpy.uint8)])
+    return given.give(numpy.take(_texts(given.series is not None), results.view(numpy.uint8)))
 
 
 def is_valid_many(number: int, items, mode, reading: int):
@@ -203,7 +203,7 @@ def validate_many(number: int, items, mode, reading: int):
                                              _library.verify_many), number, mode, reading)
     verdicts = numpy.zeros(given.count, dtype=VERDICT)
     verdicts["valid"] = results == 1
-    verdicts["reason"] = _REASON_OF_BYTE[results.view(numpy.uint8)]
+    verdicts["reason"] = numpy.take(_REASON_OF_BYTE, results.view(numpy.uint8))
     refused = numpy.flatnonzero(results < 0)
     for offset, error in _refusals(given, results, _library.verify, number, mode, reading, refused):
         if not isinstance(error, _kelvorn.ValidationError):
