@@ -400,7 +400,8 @@ constexpr std::optional<Verdict> verify_accepted(const Entry<E> &entry, std::str
     if (entry.engine.value_of(last) == no_value) {
         return std::nullopt;
     }
-    const std::optional<Check> check = check_accepted(entry, code.substr(0, code.size() - 1), mode, reading);
+    // Not substr, which may throw (see complete).
+    const std::optional<Check> check = check_accepted(entry, {code.data(), code.size() - 1}, mode, reading);
     if (!check) {
         return std::nullopt;
     }
@@ -588,9 +589,12 @@ template <detail::Engine E>
     // data's last character, or after it.
     const std::size_t at = check_index(detail::place_of(entry.engine), size);
     const std::span<char> code = out.first(size);
-    const auto after = std::ranges::copy(data.substr(0, at), code.begin()).out;
+    // Views made by hand, not by substr, which may throw: kelvorn_ext.dll
+    // has no C++ runtime, and whether the compiler sees past the throw
+    // depends on what else it inlines.
+    const auto after = std::ranges::copy(std::string_view(data.data(), at), code.begin()).out;
     *after = result.character;
-    std::ranges::copy(data.substr(at), after + 1);
+    std::ranges::copy(std::string_view(data.data() + at, data.size() - at), after + 1);
     return {.size = size};
 }
 
@@ -619,7 +623,7 @@ template <detail::Engine E>
         return Scheme::from_ordinal(ordinal);
     }
     if (name.size() > export_prefix.size() &&
-        detail::same_ignoring_case(name.substr(0, export_prefix.size()), export_prefix)) {
+        detail::same_ignoring_case(std::string_view(name.data(), export_prefix.size()), export_prefix)) {
         name.remove_prefix(export_prefix.size());
     }
     for (const Scheme scheme : all_schemes) {
