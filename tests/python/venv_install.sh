@@ -36,8 +36,8 @@ assert len(wheels) == 1, wheels
 with zipfile.ZipFile(wheels[0]) as wheel:
     names = wheel.namelist()
     package = sorted(name for name in names if name.startswith("kelvorn/"))
-    assert package == ["kelvorn/__init__.py", "kelvorn/_library.py", "kelvorn/_version.py", "kelvorn/libkelvorn_ext.so.1",
-                       "kelvorn/py.typed"], package
+    assert package == ["kelvorn/__init__.py", "kelvorn/_arrays.py", "kelvorn/_library.py", "kelvorn/_version.py",
+                       "kelvorn/libkelvorn_ext.so.1", "kelvorn/py.typed"], package
     assert wheel.read("kelvorn/libkelvorn_ext.so.1") == open(stripped, "rb").read(), "not this build's, stripped"
     info = next(name for name in names if name.endswith(".dist-info/WHEEL"))
     tags = [line for line in wheel.read(info).decode().splitlines() if line.startswith("Tag:")]
