@@ -49,7 +49,7 @@ __all__ = [
     "Scheme", "Verdict", "ValidationError", "InvalidLength", "InvalidFormat", "InvalidComponent", "InvalidChecksum",
     "check_digit",
     "complete", "is_valid", "validate", "check_digit_many", "is_valid_many", "validate_many", "schemes",
-    "library_version", "REASONS",
+    "library_version", "compact", "format", "REASONS",
 ]
 
 SchemeName = Union[str, bytes, int]
@@ -692,6 +692,46 @@ def schemes() -> List[Scheme]:
                _library.text(_library.scheme_description, number))
         for number in range(1, _SCHEMES + 1)
     ]
+
+
+def _written(give, scheme: SchemeName, text: Text) -> Text:
+    """A text the library writes for an identifier, as the caller's type."""
+    number = _number(scheme)
+    raw = _raw(text)
+    if raw is None:
+        raise _too_long(text, 1)
+    # Grouping adds at most one separator for every character.
+    out = ctypes.create_string_buffer(2 * len(raw) + 1)
+    length = give(number, raw, len(raw), out, len(out))
+    if length < 0:
+        raise ValueError(_REASONS[length][2])
+    written = out.raw[:length]
+    return written if isinstance(text, bytes) else written.decode("latin-1")
+
+
+def compact(scheme: SchemeName, text: Text) -> Text:
+    """An identifier without its separators and in upper case; nothing is
+    judged (``validate`` does). A scheme that is no identifier gives the text
+    as it is.
+
+    >>> compact("isbn", "978-0-306-40615-7")
+    '9780306406157'
+    >>> compact("card", b"4111 1111 1111 1111")
+    b'4111111111111111'
+    """
+    return _written(_library.compact, scheme, text)
+
+
+def format(scheme: SchemeName, text: Text) -> Text:  # noqa: A001 (stdnum's name)
+    """An identifier in its usual printed form: card numbers in groups of
+    four, an ISSN as NNNN-NNNN; the compact form where there is none.
+
+    >>> format("card", "4111111111111111")
+    '4111 1111 1111 1111'
+    >>> format("issn", "03785955")
+    '0378-5955'
+    """
+    return _written(_library.format, scheme, text)
 
 
 def library_version() -> str:
