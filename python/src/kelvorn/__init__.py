@@ -306,7 +306,9 @@ def check_digit(scheme: SchemeName, data: Text, mode: Optional[Text] = None, str
 
 def complete(scheme: SchemeName, data: Text, mode: Optional[Text] = None, strict: bool = True) -> Text:
     """``data`` with its check digit or character in its place: the caller's
-    own text, ``str`` or ``bytes`` as given, with one character more.
+    own text, ``str`` or ``bytes`` as given, with the check's characters
+    more. An identifier's code is its data compacted (``compact``) with the
+    check in place.
 
     >>> complete("luhn", "7992739871")
     '79927398713'
@@ -344,6 +346,9 @@ def complete(scheme: SchemeName, data: Text, mode: Optional[Text] = None, strict
                 low = middle
             else:
                 at = middle - 1
+    if code[at + width:] != raw[at:]:
+        # An identifier's code is its data compacted: the library's own.
+        return code.decode("latin-1")
     return data[:at] + code[at:at + width].decode("ascii") + data[at:]
 
 
