@@ -35,6 +35,9 @@ constexpr bool has_kernels = requires(const E &engine, typename E::State &state)
     engine.template add_blocks<true>(state, std::uint64_t{0}, std::string_view{});
 };
 
+// A mode where the scheme takes one.
+Options options_of(Scheme scheme) { return {scheme.info().kind == Kind::digits_with_mode ? "dr" : ""}; }
+
 // The bytes a scheme accepts as data.
 std::string members_of(Scheme scheme)
 {
@@ -72,7 +75,7 @@ const Data &data_of(Scheme scheme, std::size_t size)
     if (data.data.empty()) {
         data.data = random_text(members_of(scheme), size, static_cast<unsigned>(scheme.index()));
         data.code.resize(size + 2);
-        const Completion completion = complete(scheme, data.data, data.code);
+        const Completion completion = complete(scheme, data.data, data.code, options_of(scheme));
         data.code.resize(completion.size);
     }
     return data;
@@ -97,7 +100,7 @@ void check_of(benchmark::State &state, Scheme scheme, std::size_t size)
 {
     const Data &data = data_of(scheme, size);
     for (auto _ : state) {
-        const Check result = check(scheme, data.data, {scheme.info().kind == Kind::digits_with_mode ? "dr" : ""});
+        const Check result = check(scheme, data.data, options_of(scheme));
         benchmark::DoNotOptimize(result);
         if (!result) {
             state.SkipWithError("refused");
@@ -110,7 +113,7 @@ void verify_of(benchmark::State &state, Scheme scheme, std::size_t size)
 {
     const Data &data = data_of(scheme, size);
     for (auto _ : state) {
-        const Verdict verdict = verify(scheme, data.code, {scheme.info().kind == Kind::digits_with_mode ? "dr" : ""});
+        const Verdict verdict = verify(scheme, data.code, options_of(scheme));
         benchmark::DoNotOptimize(verdict);
         if (!verdict) {
             state.SkipWithError("not valid");
@@ -124,7 +127,7 @@ void stream_of(benchmark::State &state, Scheme scheme, std::size_t size)
     const Data &data = data_of(scheme, size);
     constexpr std::size_t piece = 65536;
     for (auto _ : state) {
-        Stream stream(scheme, {scheme.info().kind == Kind::digits_with_mode ? "dr" : ""});
+        Stream stream(scheme, options_of(scheme));
         for (std::size_t at = 0; at < size; at += piece) {
             stream.feed(std::string_view(data.data).substr(at, piece));
         }
@@ -242,6 +245,9 @@ std::string cell(const std::map<std::string, double> &medians, const std::string
 
 void print_table(const std::map<std::string, double> &medians)
 {
+    if (medians.count("memchr/1000000") == 0 || medians.count("memchr/100000000") == 0) {
+        return;  // the ratios need memchr at both sizes
+    }
     std::printf("\nmemchr: %.1f GB/s over 1 MB, %.1f GB/s over 100 MB (CPU time, medians)\n\n",
                 one_mb / medians.at("memchr/1000000"), hundred_mb / medians.at("memchr/100000000"));
     std::printf(
@@ -250,10 +256,11 @@ void print_table(const std::map<std::string, double> &medians)
         const Scheme scheme = row.scheme;
         const std::string check_key = name("check", scheme, one_mb);
         std::string gain;
-        if (row.kernels) {
+        const auto scalar = medians.find(name("scalar", scheme, one_mb));
+        const auto kernels = medians.find(check_key);
+        if (scalar != medians.end() && kernels != medians.end()) {
             char text[32];
-            std::snprintf(text, sizeof text, "%.1f×",
-                          medians.at(name("scalar", scheme, one_mb)) / medians.at(check_key));
+            std::snprintf(text, sizeof text, "%.1f×", scalar->second / kernels->second);
             gain = text;
         }
         std::printf("| %s | %s | %s | %s | %s | %s |\n", std::string(scheme.tag()).c_str(),

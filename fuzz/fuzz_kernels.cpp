@@ -75,7 +75,11 @@ void compare(const E &engine, std::size_t before, std::string_view text)
                 engine.check_value(scalar, before + text.size(), mode));
     }
 
-    const std::size_t leading = detail::leading_digits(text);
+    std::size_t leading = 0;
+    while (leading < text.size() && text[leading] >= '0' && text[leading] <= '9') {
+        ++leading;
+    }
+    require(detail::leading_digits(text) == leading);
     typename E::State strict = start;
     typename E::State strict_scalar = start;
     require(engine.add_digits(strict, before, text) == leading);

@@ -74,6 +74,16 @@ void for_each_engine(Each each)
     each(Case<DecimalRemainder>{"mod 9", detail::engines::mod9});
 }
 
+// The digits from the start, one byte at a time.
+std::size_t plain_leading_digits(std::string_view text)
+{
+    std::size_t count = 0;
+    while (count < text.size() && text[count] >= '0' && text[count] <= '9') {
+        ++count;
+    }
+    return count;
+}
+
 // The engine's run (kernels and scalar loop) and its scalar loop alone agree
 // on `text`, added after `before` (which the scalar loop adds for both):
 // laxly all of it, strictly its digits up to the first byte that is none.
@@ -96,7 +106,8 @@ void agree(const Case<E> &c, std::string_view before, std::string_view text, con
             << c.name << " laxly, " << context;
     }
 
-    const std::size_t digits = detail::leading_digits(text);
+    const std::size_t digits = plain_leading_digits(text);
+    ASSERT_EQ(detail::leading_digits(text), digits) << context;
     typename E::State strict = start;
     typename E::State strict_scalar = start;
     ASSERT_EQ(engine.add_digits(strict, index, text), digits) << c.name << " strictly, " << context;
@@ -129,10 +140,11 @@ TEST(Kernels, AgreeAtEveryAlignmentAndShortLength)
     });
 }
 
-// Around every boundary of a block (16 bytes), of a unit of period 6 (48)
-// and of the byte and word sums (28 and 28 * 256 units), up to 4,096 bytes
-// and beyond, past the rising kernel's chunk of 16,384; each after data of
-// several lengths, which moves the classes the run starts in.
+// Around every boundary of a block (16 bytes) and of a unit (48) up to
+// 4,096 bytes, and beyond: where the byte sums widen (28 units) and the
+// word sums spill (28 * 256 units), where the rising sums' pieces end (112
+// blocks) and their chunks (16,384 bytes); each after data of several
+// lengths, which moves the classes the run starts in.
 TEST(Kernels, AgreeAroundBlockBoundaries)
 {
     std::mt19937 random(32);
@@ -143,7 +155,7 @@ TEST(Kernels, AgreeAroundBlockBoundaries)
             lengths.push_back(near);
         }
     }
-    for (const std::size_t boundary : {28 * 16, 28 * 48, 16384, 2 * 16384, 3 * 16384}) {
+    for (const std::size_t boundary : {28 * 48, 112 * 16, 16384, 2 * 16384, 3 * 16384}) {
         for (std::size_t near = boundary - 17; near <= boundary + 17; ++near) {
             lengths.push_back(near);
         }
@@ -211,19 +223,27 @@ TEST(Kernels, ClassAndRisingSumsAgainstAPlainLoop)
         if (round % 2 == 1 && !text.empty()) {
             text[random() % text.size()] = 'x';
         }
-        const std::size_t digits = detail::leading_digits(text);
+        const std::size_t digits = plain_leading_digits(text);
         // Whole units up to the one with the refused byte.
-        const auto sums = detail::kernels::class_sums<6, true, true>(text);
-        ASSERT_EQ(sums.size, digits / 48 * 48) << round;
-        std::array<std::uint64_t, 6> digit_sums{};
-        std::array<std::uint64_t, 6> large{};
-        for (std::size_t i = 0; i < sums.size; ++i) {
-            const unsigned value = static_cast<unsigned char>(text[i]) - '0';
-            digit_sums[i % 6] += value;
-            large[i % 6] += value >= 5 ? 1 : 0;
-        }
-        ASSERT_EQ(sums.digits, digit_sums) << round;
-        ASSERT_EQ(sums.large, large) << round;
+        const auto by_two = detail::kernels::class_sums<2, true, true>(text);
+        const auto by_six = detail::kernels::class_sums<6, true, true>(text);
+        ASSERT_EQ(by_two.size, digits / detail::kernels::unit_of<2> * detail::kernels::unit_of<2>) << round;
+        ASSERT_EQ(by_six.size, digits / detail::kernels::unit_of<6> * detail::kernels::unit_of<6>) << round;
+        const auto plain = [&text](std::size_t period, std::size_t size) {
+            std::array<std::vector<std::uint64_t>, 2> sums{std::vector<std::uint64_t>(period),
+                                                           std::vector<std::uint64_t>(period)};
+            for (std::size_t i = 0; i < size; ++i) {
+                const unsigned value = static_cast<unsigned char>(text[i]) - '0';
+                sums[0][i % period] += value;
+                sums[1][i % period] += value >= 5 ? 1 : 0;
+            }
+            return sums;
+        };
+        const auto vector_of = [](const auto &array) { return std::vector<std::uint64_t>(array.begin(), array.end()); };
+        ASSERT_EQ(vector_of(by_two.digits), plain(2, by_two.size)[0]) << round;
+        ASSERT_EQ(vector_of(by_two.large), plain(2, by_two.size)[1]) << round;
+        ASSERT_EQ(vector_of(by_six.digits), plain(6, by_six.size)[0]) << round;
+        ASSERT_EQ(vector_of(by_six.large), plain(6, by_six.size)[1]) << round;
 
         // Whole blocks up to the refused one, or up to the chunk's end.
         const auto rising = detail::kernels::rising_sums<true>(text);

@@ -145,10 +145,21 @@ constexpr unsigned digit_or_none(unsigned byte)
     return is_digit(static_cast<unsigned char>(byte)) ? byte - '0' : no_value;
 }
 
-// How many bytes from the start of `text` are digits.
+// How many bytes from the start of `text` are digits: sixteen at a time
+// with the kernels, else eight, up to the block that holds the first other
+// byte.
 constexpr std::size_t leading_digits(std::string_view text)
 {
     std::size_t count = 0;
+    if (!std::is_constant_evaluated()) {
+#if KELVORN_KERNELS
+        count = kernels::leading_digits(text);
+#else
+        while (count + 8 <= text.size() && !holds_other_than_digits(word_at(text.data() + count))) {
+            count += 8;
+        }
+#endif
+    }
     while (count < text.size() && is_digit(static_cast<unsigned char>(text[count]))) {
         ++count;
     }

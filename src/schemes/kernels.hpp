@@ -17,6 +17,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <numeric>
@@ -51,9 +52,12 @@ struct RisingSums {
 };
 
 // The whole units a class kernel reads at once: a multiple of both 16 and
-// the period, so that every byte of a unit stays in its class.
+// the period, so that every byte of a unit stays in its class, and at least
+// 48 bytes, so that the digit test's branch is taken once for three blocks.
 template <std::size_t period>
-inline constexpr std::size_t unit_of = std::lcm(std::size_t{16}, period);
+inline constexpr std::size_t block_of = std::lcm(std::size_t{16}, period);
+template <std::size_t period>
+inline constexpr std::size_t unit_of = block_of<period> *((48 + block_of<period> - 1) / block_of<period>);
 
 #if KELVORN_KERNELS
 
@@ -70,6 +74,20 @@ inline Digits digits_of(const char *at) noexcept
     const __m128i value = _mm_sub_epi8(raw, _mm_set1_epi8('0'));
     const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(value, _mm_set1_epi8(9)), value);
     return {_mm_and_si128(value, digit), digit};
+}
+
+// How many bytes from the start are digits: exactly where the first block
+// holds another, else the whole blocks, which leaves the tail to the caller.
+inline std::size_t leading_digits(std::string_view text) noexcept
+{
+    std::size_t at = 0;
+    for (; at + 16 <= text.size(); at += 16) {
+        const auto digits = static_cast<unsigned>(_mm_movemask_epi8(digits_of(text.data() + at).digit));
+        if (digits != 0xFFFF) {
+            return at + static_cast<std::size_t>(std::countr_zero(~digits));
+        }
+    }
+    return at;
 }
 
 // Byte sums take 28 units (28 * 9 < 256) before they are widened to 16
