@@ -20,7 +20,6 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <numeric>
 #include <string_view>
 
 #if !defined(KELVORN_SCALAR_ONLY) && ((defined(__SSE2__) && defined(__x86_64__)) || defined(_M_X64))
@@ -51,11 +50,21 @@ struct RisingSums {
     std::size_t size = 0;
 };
 
+// The least multiple of both 16 and the period.
+constexpr std::size_t multiple_of_16_and(std::size_t period)
+{
+    std::size_t size = 16;
+    while (size % period != 0) {
+        size += 16;
+    }
+    return size;
+}
+
 // The whole units a class kernel reads at once: a multiple of both 16 and
 // the period, so that every byte of a unit stays in its class, and at least
 // 48 bytes, so that the digit test's branch is taken once for three blocks.
 template <std::size_t period>
-inline constexpr std::size_t block_of = std::lcm(std::size_t{16}, period);
+inline constexpr std::size_t block_of = multiple_of_16_and(period);
 template <std::size_t period>
 inline constexpr std::size_t unit_of = block_of<period> *((48 + block_of<period> - 1) / block_of<period>);
 
