@@ -161,25 +161,33 @@ inline ClassSums<period> class_sums(std::string_view text) noexcept
             Vectors<vectors> large{};
             const std::size_t end = done + units_in_bytes < units ? done + units_in_bytes : units;
             for (; done < end; ++done) {
-                std::array<Digits, vectors> read;
-                for (std::size_t k = 0; k < vectors; ++k) {
-                    read[k] = digits_of(data + unit * done + 16 * k);
-                }
+                Vectors<vectors> values;
                 if constexpr (strict) {
-                    __m128i all = read[0].digit;
-                    for (std::size_t k = 1; k < vectors; ++k) {
-                        all = _mm_and_si128(all, read[k].digit);
+                    // Strictly a unit is taken whole or not at all, so one
+                    // test of the largest b - '0' over it does: no byte
+                    // needs its value masked.
+                    __m128i largest = _mm_setzero_si128();
+                    for (std::size_t k = 0; k < vectors; ++k) {
+                        const __m128i raw =
+                            _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + unit * done + 16 * k));
+                        values.at[k] = _mm_sub_epi8(raw, _mm_set1_epi8('0'));
+                        largest = _mm_max_epu8(largest, values.at[k]);
                     }
-                    if (_mm_movemask_epi8(all) != 0xFFFF) {
+                    const __m128i digits = _mm_cmpeq_epi8(_mm_min_epu8(largest, _mm_set1_epi8(9)), largest);
+                    if (_mm_movemask_epi8(digits) != 0xFFFF) {
                         refused = true;
                         break;
                     }
+                } else {
+                    for (std::size_t k = 0; k < vectors; ++k) {
+                        values.at[k] = digits_of(data + unit * done + 16 * k).values;
+                    }
                 }
                 for (std::size_t k = 0; k < vectors; ++k) {
-                    bytes.at[k] = _mm_add_epi8(bytes.at[k], read[k].values);
+                    bytes.at[k] = _mm_add_epi8(bytes.at[k], values.at[k]);
                     if constexpr (count_large) {
                         // All ones, -1, for a digit of 5 or more.
-                        large.at[k] = _mm_sub_epi8(large.at[k], _mm_cmpgt_epi8(read[k].values, _mm_set1_epi8(4)));
+                        large.at[k] = _mm_sub_epi8(large.at[k], _mm_cmpgt_epi8(values.at[k], _mm_set1_epi8(4)));
                     }
                 }
             }
