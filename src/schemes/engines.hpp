@@ -10,7 +10,11 @@
 //    scheme allows, fed in pieces, with sums that never overflow; and
 //    `add_text(state, index, text)`, the same sums over a run of bytes at
 //    once, for data already known to be accepted (a byte that is not a
-//    digit counts 0, as in the exports).
+//    digit counts 0, as in the exports). The weighted digit schemes'
+//    engines also have `add_digits`, the same read strictly up to the
+//    first byte that is no digit, and run both through the SSE2 kernels
+//    (kernels.hpp) over whole blocks and their scalar loop,
+//    `add_text_scalar`, the definition, over the rest.
 // Both come to the same check value for the same data.
 #pragma once
 
