@@ -147,6 +147,7 @@ struct Identifier {
         }
         // Loops here are indexed: GCC 12 takes a range-for's copy of a
         // member for a write to the constant in constant expressions.
+        // NOLINTNEXTLINE(modernize-loop-convert): indexed for GCC 12, as above
         for (std::size_t i = 0; i < lengths.size(); ++i) {
             if (lengths[i] != 0 && lengths[i] == length) {
                 return true;
@@ -157,6 +158,7 @@ struct Identifier {
 
     [[nodiscard]] constexpr Takes takes_at(std::size_t index) const
     {
+        // NOLINTNEXTLINE(modernize-loop-convert): indexed for GCC 12, as above
         for (std::size_t i = 0; i < runs.size(); ++i) {
             if (index >= runs[i].from && index < runs[i].to) {
                 return runs[i].what;
@@ -239,6 +241,7 @@ struct Identifier {
         }
         if (!prefixes[0].empty()) {
             bool begins = false;
+            // NOLINTNEXTLINE(modernize-loop-convert): indexed for GCC 12, as above
             for (std::size_t p = 0; p < prefixes.size(); ++p) {
                 begins = begins || (!prefixes[p].empty() && starts_with(compact.view(), prefixes[p]));
             }
@@ -274,7 +277,8 @@ struct Identifier {
         return compact_text(data, separators).size + width;
     }
 
-    constexpr std::size_t complete_into(std::string_view text, const Judged &judged, std::span<char> out) const
+    [[nodiscard]] constexpr std::size_t complete_into(std::string_view text, const Judged &judged,
+                                                      std::span<char> out) const
     {
         const Compact compact = compact_text(text, separators);
         const std::size_t length = compact.size + width;
@@ -299,6 +303,7 @@ private:
         if (may_stand_for_check(algorithm, c) || takes(Takes::digit, c)) {
             return true;
         }
+        // NOLINTNEXTLINE(modernize-loop-convert): indexed for GCC 12, as above
         for (std::size_t i = 0; i < runs.size(); ++i) {
             if (runs[i].from != runs[i].to && takes(runs[i].what, c)) {
                 return true;
@@ -309,6 +314,7 @@ private:
 
     [[nodiscard]] constexpr bool is_digit_only() const
     {
+        // NOLINTNEXTLINE(modernize-loop-convert): indexed for GCC 12, as above
         for (std::size_t i = 0; i < runs.size(); ++i) {
             if (runs[i].from != runs[i].to && runs[i].what != Takes::digit) {
                 return false;
@@ -348,7 +354,8 @@ struct EitherIdentifier {
 
     [[nodiscard]] constexpr std::size_t code_size(std::string_view data) const { return first.code_size(data); }
 
-    constexpr std::size_t complete_into(std::string_view text, const Judged &judged, std::span<char> out) const
+    [[nodiscard]] constexpr std::size_t complete_into(std::string_view text, const Judged &judged,
+                                                      std::span<char> out) const
     {
         return first.complete_into(text, judged, out);
     }
