@@ -1,0 +1,31 @@
+"""What the modules shaped as python-stdnum's share. The library does the
+work, through the package's own functions; these take stdnum's arguments
+and give its kinds of answer."""
+
+DIGITS = "0123456789"
+ALPHANUMERIC = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+
+
+def only_default(given: object, default: object, what: str) -> None:
+    """Refuses an argument other than its default: each of the library's
+    algorithms has one alphabet, or one table."""
+    if given is not default and given != default:
+        raise ValueError(f"kelvorn takes only the default {what}, {default!r}")
+
+
+def pure_checksum(check: int, modulus: int, inverse_radix: int) -> int:
+    """stdnum's checksum of a number under a pure ISO/IEC 7064 system, from
+    the check the library computes for it as data. The check c completes a
+    number of checksum s to a code of checksum s * r + c, which is 1 modulo
+    m; so s = (1 - c) / r modulo m."""
+    return (1 - check) * inverse_radix % modulus
+
+
+def hybrid_checksum(check: int, modulus: int) -> int:
+    """The same for a hybrid system M+1,M: the check c completes a number of
+    checksum s to one of checksum ((s or M) * 2 mod (M+1) + c) mod M, which
+    is 1; (s or M) * 2 mod (M+1) runs over 1 to M as s does, so it is
+    (1 - c) mod M, read as M where that is 0."""
+    doubled = (1 - check) % modulus or modulus
+    # Halved modulo M+1: times (M+2)/2, the inverse of 2.
+    return doubled * (modulus + 2) // 2 % (modulus + 1) % modulus
