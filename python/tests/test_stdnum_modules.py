@@ -168,7 +168,7 @@ def test_algorithm_modules_agree_with_stdnum(path, calc, alphabet, lengths):
 DIFFERENCES = [
     # A check alone, with no data before it, is no number.
     ("luhn", "is_valid", "0", False, True),
-    ("verhoeff", "is_valid", "5", False, False),
+    ("verhoeff", "is_valid", "0", False, True),
     ("damm", "is_valid", "0", False, True),
     # Empty data has no check digit.
     ("luhn", "calc_check_digit", "", "refused", "0"),
@@ -221,3 +221,20 @@ def test_errors_are_kelvorns_own():
         luhn.validate("7992-7398713")
     assert raised.value.position == 5
     assert issubclass(ValidationError, ValueError) and ValidationError is kelvorn.ValidationError
+
+
+# The modules' own way to the library for a str of one byte a character,
+# against the package's way for everything else: the same verdicts.
+@pytest.mark.parametrize("code", ["79927398713", "79927398710", "", "5", "7992739871\u20ac", "7992739871\udc80",
+                                  "\u00e979927398713", b"79927398713", b"79927398710", "7992 7398 713"])
+def test_module_verdicts_are_the_packages(code):
+    from kelvorn import luhn
+
+    assert luhn.is_valid(code) == kelvorn.is_valid("luhn", code)
+    assert outcome(luhn.validate, code) == outcome(lambda c: kelvorn.validate("luhn", c), code)
+    if not luhn.is_valid(code):
+        with pytest.raises(kelvorn.ValidationError) as raised:
+            luhn.validate(code)
+        with pytest.raises(kelvorn.ValidationError) as expected:
+            kelvorn.validate("luhn", code)
+        assert (raised.value.reason, raised.value.position) == (expected.value.reason, expected.value.position)

@@ -1,6 +1,11 @@
 """What the modules shaped as python-stdnum's share. The library does the
 work, through the package's own functions; these take stdnum's arguments
 and give its kinds of answer."""
+from typing import Callable, Tuple
+
+from . import _LONGEST, _library, _number
+from . import is_valid as _is_valid
+from . import validate as _validate
 
 DIGITS = "0123456789"
 ALPHANUMERIC = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"
@@ -29,3 +34,29 @@ def hybrid_checksum(check: int, modulus: int) -> int:
     doubled = (1 - check) % modulus or modulus
     # Halved modulo M+1: times (M+2)/2, the inverse of 2.
     return doubled * (modulus + 2) // 2 % (modulus + 1) % modulus
+
+
+def verdicts(scheme: str) -> Tuple[Callable[[str], bool], Callable[[str], str]]:
+    """``is_valid`` and ``validate`` for one scheme, with its number found
+    once: a str of one byte a character goes straight to the library, which
+    keeps a module's call near the cost of the one call into the library.
+    Anything else, and any refusal to explain, goes the package's own way."""
+    number = _number(scheme)
+    verify = _library.verify
+
+    def is_valid(code: str) -> bool:
+        try:
+            raw = code.encode()
+        except (AttributeError, UnicodeEncodeError):  # bytes, or a lone surrogate
+            return _is_valid(scheme, code)
+        if len(raw) != len(code) or len(raw) > _LONGEST:
+            return _is_valid(scheme, code)
+        # Without a mode, every refusal is about the code: not valid.
+        return verify(number, raw, len(raw), None, 0, None) == 1
+
+    def validate(code: str) -> str:
+        if is_valid(code):
+            return code
+        return _validate(scheme, code)
+
+    return is_valid, validate

@@ -12,13 +12,12 @@ functions, run by the library's ``damm`` row.
 Only the default table, Damm's own of order 10, is taken.
 """
 from . import check_digit as _check_digit
-from . import is_valid as _is_valid
-from . import validate as _validate
-from ._shaped import only_default
+from ._shaped import only_default, verdicts
 
 __all__ = ["checksum", "calc_check_digit", "validate", "is_valid"]
 
 _SCHEME = "damm"
+_is_valid, _validate = verdicts(_SCHEME)
 
 
 def checksum(number: str, table: None = None) -> int:
@@ -38,10 +37,10 @@ def validate(number: str, table: None = None) -> str:
     """``number`` itself when its check digit is right; else raises a
     ``kelvorn.ValidationError`` that says why."""
     only_default(table, None, "table")
-    return _validate(_SCHEME, number)
+    return _validate(number)
 
 
 def is_valid(number: str, table: None = None) -> bool:
     """Whether ``number`` is digits whose last is their Damm check digit."""
     only_default(table, None, "table")
-    return _is_valid(_SCHEME, number)
+    return _is_valid(number)

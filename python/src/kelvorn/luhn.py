@@ -15,13 +15,12 @@ Only the default alphabet, the ten digits, is taken; a number of one digit
 has no data before its check and is not valid.
 """
 from . import check_digit as _check_digit
-from . import is_valid as _is_valid
-from . import validate as _validate
-from ._shaped import DIGITS, only_default
+from ._shaped import DIGITS, only_default, verdicts
 
 __all__ = ["checksum", "calc_check_digit", "validate", "is_valid"]
 
 _SCHEME = "luhn"
+_is_valid, _validate = verdicts(_SCHEME)
 
 
 def checksum(number: str, alphabet: str = DIGITS) -> int:
@@ -42,10 +41,10 @@ def validate(number: str, alphabet: str = DIGITS) -> str:
     """``number`` itself when its check digit is right; else raises a
     ``kelvorn.ValidationError`` that says why."""
     only_default(alphabet, DIGITS, "alphabet")
-    return _validate(_SCHEME, number)
+    return _validate(number)
 
 
 def is_valid(number: str, alphabet: str = DIGITS) -> bool:
     """Whether ``number`` is digits whose last is their Luhn check digit."""
     only_default(alphabet, DIGITS, "alphabet")
-    return _is_valid(_SCHEME, number)
+    return _is_valid(number)

@@ -10,12 +10,12 @@ the same functions, run by the library's ``verhoeff`` row.
 1
 """
 from . import check_digit as _check_digit
-from . import is_valid as _is_valid
-from . import validate as _validate
+from ._shaped import verdicts
 
 __all__ = ["checksum", "calc_check_digit", "validate", "is_valid"]
 
 _SCHEME = "verhoeff"
+_is_valid, _validate = verdicts(_SCHEME)
 
 # Seven digits that the permutation takes to 0 at places 1 to 7 from the
 # right: appended, they add nothing to the product and put the number's own
@@ -39,9 +39,9 @@ def calc_check_digit(number: str) -> str:
 def validate(number: str) -> str:
     """``number`` itself when its check digit is right; else raises a
     ``kelvorn.ValidationError`` that says why."""
-    return _validate(_SCHEME, number)
+    return _validate(number)
 
 
 def is_valid(number: str) -> bool:
     """Whether ``number`` is digits whose last is their Verhoeff check digit."""
-    return _is_valid(_SCHEME, number)
+    return _is_valid(number)

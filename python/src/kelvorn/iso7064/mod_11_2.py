@@ -11,13 +11,12 @@
 1
 """
 from .. import check_digit as _check_digit
-from .. import is_valid as _is_valid
-from .. import validate as _validate
-from .._shaped import pure_checksum
+from .._shaped import pure_checksum, verdicts
 
 __all__ = ["checksum", "calc_check_digit", "validate", "is_valid"]
 
 _SCHEME = "iso7064-11-2"
+_is_valid, _validate = verdicts(_SCHEME)
 
 
 def checksum(number: str) -> int:
@@ -37,9 +36,9 @@ def calc_check_digit(number: str) -> str:
 def validate(number: str) -> str:
     """``number`` itself when its check character is right; else raises a
     ``kelvorn.ValidationError`` that says why."""
-    return _validate(_SCHEME, number)
+    return _validate(number)
 
 
 def is_valid(number: str) -> bool:
     """Whether ``number`` is digits and its right check character."""
-    return _is_valid(_SCHEME, number)
+    return _is_valid(number)

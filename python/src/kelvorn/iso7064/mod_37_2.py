@@ -13,13 +13,12 @@
 Only the default alphabet, digits, capitals and ``*``, is taken.
 """
 from .. import check_digit as _check_digit
-from .. import is_valid as _is_valid
-from .. import validate as _validate
-from .._shaped import ALPHANUMERIC, only_default, pure_checksum
+from .._shaped import ALPHANUMERIC, only_default, pure_checksum, verdicts
 
 __all__ = ["checksum", "calc_check_digit", "validate", "is_valid"]
 
 _SCHEME = "iso7064-37-2"
+_is_valid, _validate = verdicts(_SCHEME)
 _ALPHABET = ALPHANUMERIC + "*"
 
 
@@ -42,11 +41,11 @@ def validate(number: str, alphabet: str = _ALPHABET) -> str:
     """``number`` itself when its check character is right; else raises a
     ``kelvorn.ValidationError`` that says why."""
     only_default(alphabet, _ALPHABET, "alphabet")
-    return _validate(_SCHEME, number)
+    return _validate(number)
 
 
 def is_valid(number: str, alphabet: str = _ALPHABET) -> bool:
     """Whether ``number`` is digits and capitals and its right check
     character."""
     only_default(alphabet, _ALPHABET, "alphabet")
-    return _is_valid(_SCHEME, number)
+    return _is_valid(number)

@@ -13,13 +13,12 @@
 Only the default alphabet, digits and capitals, is taken.
 """
 from .. import check_digit as _check_digit
-from .. import is_valid as _is_valid
-from .. import validate as _validate
-from .._shaped import ALPHANUMERIC, hybrid_checksum, only_default
+from .._shaped import ALPHANUMERIC, hybrid_checksum, only_default, verdicts
 
 __all__ = ["checksum", "calc_check_digit", "validate", "is_valid"]
 
 _SCHEME = "iso7064-37-36"
+_is_valid, _validate = verdicts(_SCHEME)
 
 
 def checksum(number: str, alphabet: str = ALPHANUMERIC) -> int:
@@ -39,11 +38,11 @@ def validate(number: str, alphabet: str = ALPHANUMERIC) -> str:
     """``number`` itself when its check character is right; else raises a
     ``kelvorn.ValidationError`` that says why."""
     only_default(alphabet, ALPHANUMERIC, "alphabet")
-    return _validate(_SCHEME, number)
+    return _validate(number)
 
 
 def is_valid(number: str, alphabet: str = ALPHANUMERIC) -> bool:
     """Whether ``number`` is digits and capitals whose last is their check
     character."""
     only_default(alphabet, ALPHANUMERIC, "alphabet")
-    return _is_valid(_SCHEME, number)
+    return _is_valid(number)

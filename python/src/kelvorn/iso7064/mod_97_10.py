@@ -14,13 +14,12 @@ The number's letters are capitals, each read as two digits (A = 10); its
 check is two digits.
 """
 from .. import check_digit as _check_digit
-from .. import is_valid as _is_valid
-from .. import validate as _validate
-from .._shaped import pure_checksum
+from .._shaped import pure_checksum, verdicts
 
 __all__ = ["checksum", "calc_check_digits", "validate", "is_valid"]
 
 _SCHEME = "iso7064-97-10"
+_is_valid, _validate = verdicts(_SCHEME)
 
 
 def checksum(number: str) -> int:
@@ -38,10 +37,10 @@ def calc_check_digits(number: str) -> str:
 def validate(number: str) -> str:
     """``number`` itself when its check digits are right; else raises a
     ``kelvorn.ValidationError`` that says why."""
-    return _validate(_SCHEME, number)
+    return _validate(number)
 
 
 def is_valid(number: str) -> bool:
     """Whether ``number`` is digits and capitals whose last two are their
     check digits."""
-    return _is_valid(_SCHEME, number)
+    return _is_valid(number)
