@@ -22,25 +22,29 @@ _is_valid, _validate = verdicts(_SCHEME)
 
 def checksum(number: str, table: None = None) -> int:
     """The interim digit after all of ``number``, 0 for a valid number."""
-    only_default(table, None, "table")
+    if table is not None:  # the default: no call
+        only_default(table, None, "table")
     # The table's diagonal is 0, so the check digit is the interim digit.
     return int(_check_digit(_SCHEME, number))
 
 
 def calc_check_digit(number: str, table: None = None) -> str:
     """The check digit to append to ``number``."""
-    only_default(table, None, "table")
+    if table is not None:  # the default: no call
+        only_default(table, None, "table")
     return _check_digit(_SCHEME, number)
 
 
 def validate(number: str, table: None = None) -> str:
     """``number`` itself when its check digit is right; else raises a
     ``kelvorn.ValidationError`` that says why."""
-    only_default(table, None, "table")
+    if table is not None:  # the default: no call
+        only_default(table, None, "table")
     return _validate(number)
 
 
 def is_valid(number: str, table: None = None) -> bool:
     """Whether ``number`` is digits whose last is their Damm check digit."""
-    only_default(table, None, "table")
+    if table is not None:  # the default: no call
+        only_default(table, None, "table")
     return _is_valid(number)

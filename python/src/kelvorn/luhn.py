@@ -25,7 +25,8 @@ _is_valid, _validate = verdicts(_SCHEME)
 
 def checksum(number: str, alphabet: str = DIGITS) -> int:
     """The Luhn sum of ``number`` modulo 10, 0 for a valid number."""
-    only_default(alphabet, DIGITS, "alphabet")
+    if alphabet is not DIGITS:  # the default: no call
+        only_default(alphabet, DIGITS, "alphabet")
     # A 0 appended shifts the doubled places by one and adds nothing: the
     # check that completes it to a multiple of 10 is minus the sum.
     return -int(_check_digit(_SCHEME, number + "0")) % 10
@@ -33,18 +34,21 @@ def checksum(number: str, alphabet: str = DIGITS) -> int:
 
 def calc_check_digit(number: str, alphabet: str = DIGITS) -> str:
     """The check digit to append to ``number``."""
-    only_default(alphabet, DIGITS, "alphabet")
+    if alphabet is not DIGITS:  # the default: no call
+        only_default(alphabet, DIGITS, "alphabet")
     return _check_digit(_SCHEME, number)
 
 
 def validate(number: str, alphabet: str = DIGITS) -> str:
     """``number`` itself when its check digit is right; else raises a
     ``kelvorn.ValidationError`` that says why."""
-    only_default(alphabet, DIGITS, "alphabet")
+    if alphabet is not DIGITS:  # the default: no call
+        only_default(alphabet, DIGITS, "alphabet")
     return _validate(number)
 
 
 def is_valid(number: str, alphabet: str = DIGITS) -> bool:
     """Whether ``number`` is digits whose last is their Luhn check digit."""
-    only_default(alphabet, DIGITS, "alphabet")
+    if alphabet is not DIGITS:  # the default: no call
+        only_default(alphabet, DIGITS, "alphabet")
     return _is_valid(number)

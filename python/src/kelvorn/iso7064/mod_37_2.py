@@ -24,7 +24,8 @@ _ALPHABET = ALPHANUMERIC + "*"
 
 def checksum(number: str, alphabet: str = _ALPHABET) -> int:
     """``number`` read as a number modulo 37, 1 for a valid number."""
-    only_default(alphabet, _ALPHABET, "alphabet")
+    if alphabet is not _ALPHABET:  # the default: no call
+        only_default(alphabet, _ALPHABET, "alphabet")
     if number[-1:] == "*":
         # *, 36, is the last character only; Z and one more count the same.
         return (checksum(number[:-1] + "Z") + 1) % 37
@@ -33,19 +34,22 @@ def checksum(number: str, alphabet: str = _ALPHABET) -> int:
 
 def calc_check_digit(number: str, alphabet: str = _ALPHABET) -> str:
     """The check character to append to ``number``."""
-    only_default(alphabet, _ALPHABET, "alphabet")
+    if alphabet is not _ALPHABET:  # the default: no call
+        only_default(alphabet, _ALPHABET, "alphabet")
     return _check_digit(_SCHEME, number)
 
 
 def validate(number: str, alphabet: str = _ALPHABET) -> str:
     """``number`` itself when its check character is right; else raises a
     ``kelvorn.ValidationError`` that says why."""
-    only_default(alphabet, _ALPHABET, "alphabet")
+    if alphabet is not _ALPHABET:  # the default: no call
+        only_default(alphabet, _ALPHABET, "alphabet")
     return _validate(number)
 
 
 def is_valid(number: str, alphabet: str = _ALPHABET) -> bool:
     """Whether ``number`` is digits and capitals and its right check
     character."""
-    only_default(alphabet, _ALPHABET, "alphabet")
+    if alphabet is not _ALPHABET:  # the default: no call
+        only_default(alphabet, _ALPHABET, "alphabet")
     return _is_valid(number)

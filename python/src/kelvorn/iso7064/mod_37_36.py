@@ -24,25 +24,29 @@ _is_valid, _validate = verdicts(_SCHEME)
 def checksum(number: str, alphabet: str = ALPHANUMERIC) -> int:
     """The system's running value after all of ``number``, 1 for a valid
     number."""
-    only_default(alphabet, ALPHANUMERIC, "alphabet")
+    if alphabet is not ALPHANUMERIC:  # the default: no call
+        only_default(alphabet, ALPHANUMERIC, "alphabet")
     return hybrid_checksum(ALPHANUMERIC.index(_check_digit(_SCHEME, number)), 36)
 
 
 def calc_check_digit(number: str, alphabet: str = ALPHANUMERIC) -> str:
     """The check character to append to ``number``."""
-    only_default(alphabet, ALPHANUMERIC, "alphabet")
+    if alphabet is not ALPHANUMERIC:  # the default: no call
+        only_default(alphabet, ALPHANUMERIC, "alphabet")
     return _check_digit(_SCHEME, number)
 
 
 def validate(number: str, alphabet: str = ALPHANUMERIC) -> str:
     """``number`` itself when its check character is right; else raises a
     ``kelvorn.ValidationError`` that says why."""
-    only_default(alphabet, ALPHANUMERIC, "alphabet")
+    if alphabet is not ALPHANUMERIC:  # the default: no call
+        only_default(alphabet, ALPHANUMERIC, "alphabet")
     return _validate(number)
 
 
 def is_valid(number: str, alphabet: str = ALPHANUMERIC) -> bool:
     """Whether ``number`` is digits and capitals whose last is their check
     character."""
-    only_default(alphabet, ALPHANUMERIC, "alphabet")
+    if alphabet is not ALPHANUMERIC:  # the default: no call
+        only_default(alphabet, ALPHANUMERIC, "alphabet")
     return _is_valid(number)
