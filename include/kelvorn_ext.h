@@ -55,7 +55,10 @@ enum {
     KELVORN_TOO_SHORT = -7,        /* a code without room for data and its check character */
     KELVORN_NO_ROOM = -8,          /* an output buffer too small */
     KELVORN_UNKNOWN_SCHEME = -9,   /* no scheme has that name or number */
-    KELVORN_BAD_READING = -10      /* a reading other than the three below, or not strict where only that is */
+    KELVORN_BAD_READING = -10,     /* a reading other than the three below, or not strict where only that is */
+    KELVORN_WRONG_LENGTH = -11,    /* an identifier of a length its format does not have */
+    KELVORN_WRONG_COMPONENT = -12, /* an identifier without the prefix or part its format requires */
+    KELVORN_UNKNOWN_COUNTRY = -13  /* an identifier whose country code names no country it is issued for */
 };
 
 /* Readings: how data is read. The schemes without an export (13 on) are
@@ -97,7 +100,26 @@ enum {
     KELVORN_SCHEME_ISO7064_37_2 = 17,
     KELVORN_SCHEME_ISO7064_37_36 = 18,
     KELVORN_SCHEME_ISO7064_97_10 = 19,
-    KELVORN_SCHEME_MOD11_X = 20
+    KELVORN_SCHEME_MOD11_X = 20,
+    KELVORN_SCHEME_CARD = 21,
+    KELVORN_SCHEME_IMEI = 22,
+    KELVORN_SCHEME_GTIN = 23,
+    KELVORN_SCHEME_GTIN_8 = 24,
+    KELVORN_SCHEME_GTIN_12 = 25,
+    KELVORN_SCHEME_GTIN_13 = 26,
+    KELVORN_SCHEME_GTIN_14 = 27,
+    KELVORN_SCHEME_SSCC = 28,
+    KELVORN_SCHEME_GLN = 29,
+    KELVORN_SCHEME_ISBN_10 = 30,
+    KELVORN_SCHEME_ISBN_13 = 31,
+    KELVORN_SCHEME_ISBN = 32,
+    KELVORN_SCHEME_ISSN = 33,
+    KELVORN_SCHEME_ISMN = 34,
+    KELVORN_SCHEME_LEI = 35,
+    KELVORN_SCHEME_ISIN = 36,
+    KELVORN_SCHEME_CUSIP = 37,
+    KELVORN_SCHEME_SEDOL = 38,
+    KELVORN_SCHEME_ABA = 39
 };
 
 /* The library's version, four numbers ("1.2.3.4"): a text, as above. */
@@ -149,6 +171,13 @@ int32_t KELVORN_EXT_CALL kelvorn_complete(int32_t scheme, const char *data, int3
  * that cannot be read at all: too short, too long, a refused byte). */
 int32_t KELVORN_EXT_CALL kelvorn_verify(int32_t scheme, const char *code, int32_t length, const char *mode,
                                         int32_t reading, int32_t *position);
+
+/* An identifier without its separators and in upper case, or in its usual
+ * printed form (card numbers and IBANs in groups of four, an ISSN as
+ * NNNN-NNNN): a text, as above. Nothing is judged (kelvorn_verify does);
+ * a scheme that is not an identifier gives its text as it is. */
+int32_t KELVORN_EXT_CALL kelvorn_compact(int32_t scheme, const char *text, int32_t length, char *out, int32_t out_size);
+int32_t KELVORN_EXT_CALL kelvorn_format(int32_t scheme, const char *text, int32_t length, char *out, int32_t out_size);
 
 /* Many at once: `count` texts one after the other in `texts`, the i-th of
  * lengths[i] bytes; results[i] receives what kelvorn_check, or

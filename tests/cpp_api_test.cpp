@@ -606,15 +606,11 @@ TEST(CppApi, FindsByAlias)
         const char *name;
         int ordinal;
     } rows[] = {
-        {"luhn", 4},          {"LUHN", 4},
-        {"Mod10", 4},         {"ean", 6},
-        {"UPC", 6},           {"gtin", 6},
-        {"mod7", 1},          {"mod7-11", 2},
-        {"mod9", 3},          {"mod11", 7},
-        {"codabar", 11},      {"Code39", 12},
-        {"mod11-rising", 8},  {"mod11-two-tables", 9},
-        {"Verhoeff", 13},     {"DAMM", 14},
-        {"mod11-2", 15},      {"ISO7064-97-10", 19},
+        {"luhn", 4},          {"LUHN", 4},    {"Mod10", 4},        {"ean", 23},
+        {"UPC", 25},          {"gtin", 23},   {"mod10-31", 6},     {"PAN", 21},
+        {"mod7", 1},          {"mod7-11", 2}, {"mod9", 3},         {"mod11", 7},
+        {"codabar", 11},      {"Code39", 12}, {"mod11-rising", 8}, {"mod11-two-tables", 9},
+        {"Verhoeff", 13},     {"DAMM", 14},   {"mod11-2", 15},     {"ISO7064-97-10", 19},
         {"isbn-10-rule", 20}, {"20", 20},
     };
     for (const auto &row : rows) {

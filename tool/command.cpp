@@ -28,6 +28,10 @@ const std::string_view help_text =
     "  --complete       print the complete code: TEXT with its check character\n"
     "                   in its place\n"
     "  --verify         TEXT is a complete code; print \"valid\" or \"invalid\"\n"
+    "  --compact        print an identifier without its separators, in upper\n"
+    "                   case (nothing is judged)\n"
+    "  --format         print an identifier in its usual printed form: card\n"
+    "                   numbers in groups of four, an ISSN as NNNN-NNNN\n"
     "  --lax            count a byte that is not a digit as 0, and take an empty\n"
     "                   text, as the exports do\n"
     "  --as-export      read as the export does, with its length limit, and\n"
@@ -44,8 +48,8 @@ const std::string_view help_text =
     "  --header         under --field, pass the first record of each file\n"
     "                   through, with the new column's name\n"
     "  --list           list the schemes: tag, number, mode, length limits,\n"
-    "                   aliases and what each computes; the twelve with an\n"
-    "                   export, then the algorithms without one\n"
+    "                   aliases and what each computes: the twelve with an\n"
+    "                   export, the algorithms without one, the identifiers\n"
     "  -h, --help       print this help\n"
     "  --version        print the version\n"
     "\n"
@@ -78,6 +82,8 @@ struct Flag {
 constexpr std::array flags = {
     Flag{"--complete", Group::form, static_cast<int>(Form::complete)},
     Flag{"--verify", Group::form, static_cast<int>(Form::verify)},
+    Flag{"--compact", Group::form, static_cast<int>(Form::compact)},
+    Flag{"--format", Group::form, static_cast<int>(Form::format)},
     Flag{"--lax", Group::reading, static_cast<int>(Reading::lax)},
     Flag{"--as-export", Group::reading, static_cast<int>(Reading::as_export)},
     Flag{"--header", Group::columns, 1},

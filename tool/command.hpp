@@ -18,6 +18,8 @@ enum class Form : std::uint8_t {
     check,     // the check character (under --as-export: what the export gives)
     complete,  // the complete code
     verify,    // "valid" or "invalid" for a complete code
+    compact,   // an identifier without separators, in upper case
+    format,    // an identifier in its usual printed form
 };
 
 // The options that print something and run nothing else.

@@ -6,7 +6,7 @@ namespace kelvorn::tool {
 
 Evaluation::Evaluation(Scheme scheme, const Command &command)
     : stream_(scheme, {command.mode, command.reading}, command.form == Form::verify ? Fed::code : Fed::data),
-      verifying_(command.form == Form::verify)
+      verifying_(command.form == Form::verify), form_(command.form)
 {
 }
 
@@ -14,6 +14,10 @@ Outcome Evaluation::finish() const
 {
     Outcome outcome;
     outcome.length = stream_.bytes_fed();
+    if (form_ == Form::compact || form_ == Form::format) {
+        outcome.refusal = Refusal::too_long;  // a line longer than the reader holds is no identifier
+        return outcome;
+    }
     if (verifying_) {
         const Verdict verdict = stream_.verify();
         outcome.refusal = verdict.refusal;
@@ -113,6 +117,14 @@ Outcome Judge::operator()(std::string_view text)
 {
     Outcome outcome;
     outcome.length = text.size();
+    if (command_->form == Form::compact || command_->form == Form::format) {
+        outcome.code.resize(text.size() + text.size() / 4 + 1);
+        const Completion written = command_->form == Form::compact ? compact(scheme_, text, outcome.code)
+                                                                   : format(scheme_, text, outcome.code);
+        outcome.code.resize(written.size);
+        outcome.written = true;
+        return outcome;
+    }
     if (command_->form == Form::verify) {
         const Verdict verdict = verifies_(text, options_);
         outcome.refusal = verdict.refusal;
@@ -125,6 +137,13 @@ Outcome Judge::operator()(std::string_view text)
         outcome.position = result.position;
         outcome.byte = result.byte;
         outcome.check = result.text();
+        // An identifier's code is its data compacted, with the check in its
+        // place; the core writes it.
+        if (result && command_->form == Form::complete && scheme_.info().identifier) {
+            outcome.code.resize(text.size() + 2);
+            outcome.code.resize(complete(scheme_, text, outcome.code, options_).size);
+            outcome.written = true;
+        }
     }
     return outcome;
 }

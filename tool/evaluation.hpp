@@ -21,6 +21,8 @@ struct Outcome {
     unsigned char byte = 0;      // that byte
     std::uint64_t length = 0;    // of the text, in bytes
     std::string check;           // the check's characters, unless verifying
+    std::string code;            // the text to print in place of the one read, when `written`
+    bool written = false;        // an identifier's code, or a compacted or formatted text
     bool valid = false;          // under --verify
 
     [[nodiscard]] bool refused() const { return refusal != Refusal::none; }
@@ -37,6 +39,7 @@ public:
 private:
     Stream stream_;
     bool verifying_;
+    Form form_;
 };
 
 // A text at hand whole, through the core's one-call path: the scheme's

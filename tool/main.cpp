@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #ifdef _WIN32
@@ -153,7 +154,8 @@ class Runner {
 public:
     Runner(const Command &command, Output &out)
         : command_(command), scheme_(command.scheme), info_(scheme_.info()), out_(out), judge_(scheme_, command),
-          completing_(command.form == Form::complete),
+          // Each of these prints a text in place of the one read.
+          completing_(command.form == Form::complete || command.form == Form::compact || command.form == Form::format),
           // The export of M16 and M43 writes the text with its check character.
           export_writes_(command.reading == Reading::as_export && command.form == Form::check &&
                          info_.kind == Kind::characters),
@@ -167,7 +169,7 @@ public:
     {
         const Outcome outcome = judge_(text);
         if (completing_ && !outcome.refused()) {
-            put_code(text, outcome.check);
+            put_code(text, outcome);
         } else {
             put_result(outcome, text);
         }
@@ -257,7 +259,9 @@ private:
                 outcome = evaluation->finish();
                 line = kept;
             }
-            if (completing_ && !outcome.refused()) {
+            if (completing_ && !outcome.refused() && outcome.written) {
+                out_.put(outcome.code);
+            } else if (completing_ && !outcome.refused()) {
                 if (got == Line::whole) {
                     code.put(line);
                 }
@@ -350,7 +354,9 @@ private:
                 continue;
             }
             const Outcome outcome = long_text_ ? long_text_->finish() : judge_(held_);
-            if (completing_ && !outcome.refused()) {
+            if (completing_ && !outcome.refused() && outcome.written) {
+                put_cell(outcome.code);
+            } else if (completing_ && !outcome.refused()) {
                 std::string code;
                 const std::size_t at = check_index(info_.place, held_.size() + info_.check_width, info_.check_width);
                 code.append(held_, 0, at).append(outcome.check).append(held_, at);
@@ -395,6 +401,15 @@ private:
             }
         }
         out_.put('"');
+    }
+
+    void put_code(std::string_view data, const Outcome &outcome)
+    {
+        if (outcome.written) {
+            out_.put(outcome.code);
+            return;
+        }
+        put_code(data, outcome.check);
     }
 
     void put_code(std::string_view data, std::string_view check)
@@ -468,7 +483,7 @@ std::string aliases_of(const SchemeInfo &scheme)
 // algorithms without one.
 void list_schemes(Output &out)
 {
-    std::size_t tag_width = 9;  // "ALGORITHM"
+    std::size_t tag_width = 10;  // "IDENTIFIER"
     std::size_t aliases_width = 7;
     for (const SchemeInfo &scheme : catalogue) {
         tag_width = std::max(tag_width, scheme.tag.size());
@@ -483,19 +498,24 @@ void list_schemes(Output &out)
         out.put(computes);
         out.put('\n');
     };
-    for (const bool exported : {true, false}) {
-        if (!exported) {
+    enum class Group : std::uint8_t { exported, algorithm, identifier };
+    const auto group_of = [](const SchemeInfo &scheme) {
+        return scheme.exported() ? Group::exported : scheme.identifier ? Group::identifier : Group::algorithm;
+    };
+    for (const auto &[group, heading] : {std::pair{Group::exported, "TAG"}, std::pair{Group::algorithm, "ALGORITHM"},
+                                         std::pair{Group::identifier, "IDENTIFIER"}}) {
+        if (group != Group::exported) {
             out.put('\n');
         }
-        row(exported ? "TAG" : "ALGORITHM", "NO.", "MODE", "LENGTH", "EXPORT", "ALIASES", "COMPUTES");
+        row(heading, "NO.", "MODE", "LENGTH", "EXPORT", "ALIASES", "COMPUTES");
         for (const SchemeInfo &scheme : catalogue) {
-            if (scheme.exported() != exported) {
+            if (group_of(scheme) != group) {
                 continue;
             }
             row(std::string(scheme.tag), std::to_string(scheme.ordinal),
                 scheme.kind == Kind::digits_with_mode ? "dr/sr" : "-",
                 scheme.data_limit == any_length ? "any" : std::to_string(scheme.data_limit),
-                exported ? std::to_string(scheme.export_limit) : "-", aliases_of(scheme), scheme.description);
+                scheme.exported() ? std::to_string(scheme.export_limit) : "-", aliases_of(scheme), scheme.description);
         }
     }
 }

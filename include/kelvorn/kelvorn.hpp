@@ -98,6 +98,7 @@ struct SchemeInfo {
     CheckPlace place;
     std::string_view character_set;  // the symbology's name; empty for the others
     std::size_t check_width;         // characters of the check: 1, or 2
+    bool identifier;                 // a format over an algorithm: separators and lower case read
 
     [[nodiscard]] constexpr bool exported() const noexcept { return export_limit != 0; }
 };
@@ -113,17 +114,24 @@ inline constexpr std::array<SchemeInfo, scheme_count> catalogue = [] {
             if constexpr (requires { entry.engine.name; }) {
                 set = entry.engine.name;
             }
+            std::uint64_t data_limit = 0;
+            if constexpr (detail::IdentifierEngine<Engine>) {
+                data_limit = entry.engine.data_limit_of();
+            } else {
+                data_limit = entry.engine.data_limit;
+            }
             return SchemeInfo{entry.tag,
                               entry.ordinal,
                               Engine::kind,
                               entry.export_limit,
-                              entry.engine.data_limit,
+                              data_limit,
                               entry.aliases,
                               entry.description,
                               entry.example,
                               detail::place_of(entry.engine),
                               set,
-                              detail::check_width<Engine>};
+                              detail::check_width<Engine>,
+                              detail::IdentifierEngine<Engine>};
         });
     }
     return infos;
@@ -403,6 +411,76 @@ constexpr std::optional<Check> check_accepted(const Entry<E> &entry, std::string
     return checked(entry.engine, entry.engine.check_value(state, data.size(), mode));
 }
 
+// An identifier's judgement as a check, or as a verdict.
+constexpr Check check_of(const Judged &judged) noexcept
+{
+    if (judged.refusal != Refusal::none) {
+        return {.refusal = judged.refusal, .position = judged.position, .byte = judged.byte};
+    }
+    return {.value = judged.value, .characters = judged.check.characters, .width = judged.check.width};
+}
+
+constexpr Verdict verdict_of(const Judged &judged) noexcept
+{
+    if (judged.refusal != Refusal::none) {
+        return {.refusal = judged.refusal, .position = judged.position, .byte = judged.byte};
+    }
+    return {.valid = judged.valid};
+}
+
+// An identifier fed in pieces: its characters compacted as they come (an
+// identifier is short, and what comes past its longest is only counted),
+// judged at the end.
+template <IdentifierEngine E>
+class IdentifierFeed {
+public:
+    constexpr IdentifierFeed(const Entry<E> &entry, Settled settled, Reading /*reading*/, Fed fed) noexcept
+        : entry_(&entry), refusal_(settled.refusal), whole_(fed == Fed::code ? Whole::code : Whole::data)
+    {
+    }
+
+    constexpr void feed(std::string_view piece) noexcept
+    {
+        for (const char c : piece) {
+            ++fed_;
+            if (!compact_.more) {
+                compact_.take(static_cast<unsigned char>(c), fed_, separators_of(entry_->engine));
+            }
+        }
+    }
+
+    [[nodiscard]] constexpr Check check() const noexcept
+    {
+        return refusal_ != Refusal::none ? Check{.refusal = refusal_}
+                                         : check_of(entry_->engine.judge(compact_, Whole::data));
+    }
+
+    [[nodiscard]] constexpr Verdict verify() const noexcept
+    {
+        return refusal_ != Refusal::none ? Verdict{.refusal = refusal_}
+                                         : verdict_of(entry_->engine.judge(compact_, Whole::code));
+    }
+
+    [[nodiscard]] constexpr std::uint64_t bytes_fed() const noexcept { return fed_; }
+
+private:
+    const Entry<E> *entry_;
+    Refusal refusal_;
+    Whole whole_;
+    Compact compact_{};
+    std::uint64_t fed_ = 0;
+};
+
+// The incremental form of a registry row's engine.
+template <typename E>
+struct FormOf {
+    using type = Incremental<E>;
+};
+template <IdentifierEngine E>
+struct FormOf<E> {
+    using type = IdentifierFeed<E>;
+};
+
 // A code whose data the scheme accepts as it stands, judged as its data's
 // check and a comparison: the same tight loop as check_accepted. None where
 // the incremental form must explain a refusal.
@@ -625,6 +703,50 @@ template <detail::Engine E>
     return {.size = size};
 }
 
+// An identifier: its data (for an IBAN the country code and the BBAN) or
+// its complete code, as people write it; read strictly.
+
+template <detail::IdentifierEngine E>
+[[nodiscard]] constexpr Check check(const Entry<E> &entry, std::string_view data, Options options = {}) noexcept
+{
+    const detail::Settled settled = detail::settle(E::kind, false, options);
+    if (settled.refusal != Refusal::none) {
+        return {.refusal = settled.refusal};
+    }
+    return detail::check_of(entry.engine.judge(data, detail::Whole::data));
+}
+
+template <detail::IdentifierEngine E>
+[[nodiscard]] constexpr Verdict verify(const Entry<E> &entry, std::string_view code, Options options = {}) noexcept
+{
+    const detail::Settled settled = detail::settle(E::kind, false, options);
+    if (settled.refusal != Refusal::none) {
+        return {.refusal = settled.refusal};
+    }
+    return detail::verdict_of(entry.engine.judge(code, detail::Whole::code));
+}
+
+// Writes the complete code, compacted: the data without its separators, in
+// upper case, with the check in its place.
+template <detail::IdentifierEngine E>
+[[nodiscard]] constexpr Completion complete(const Entry<E> &entry, std::string_view data, std::span<char> out,
+                                            Options options = {}) noexcept
+{
+    const detail::Settled settled = detail::settle(E::kind, false, options);
+    if (settled.refusal != Refusal::none) {
+        return {.refusal = settled.refusal};
+    }
+    const detail::Judged judged = entry.engine.judge(data, detail::Whole::data);
+    if (judged.refusal != Refusal::none) {
+        return {.refusal = judged.refusal, .position = judged.position, .byte = judged.byte};
+    }
+    const std::size_t size = entry.engine.code_size(data);
+    if (out.size() < size) {
+        return {.refusal = Refusal::no_room};
+    }
+    return {.size = entry.engine.complete_into(data, judged, out)};
+}
+
 // ---------------------------------------------------------------------------
 // By scheme, found at run time.
 
@@ -700,6 +822,88 @@ template <detail::Engine E>
         return {.refusal = Refusal::unknown_scheme};
     }
     return detail::with_entry(scheme.index(), [&](const auto &entry) { return complete(entry, data, out, options); });
+}
+
+namespace detail {
+
+// An identifier's separators and grouping; none for the other schemes.
+struct Printing {
+    std::string_view separators;
+    std::size_t group = 0;
+    char group_separator = ' ';
+};
+
+constexpr Printing printing_of(Scheme scheme) noexcept
+{
+    return with_entry(scheme.index(), [](const auto &entry) {
+        using E = typename std::remove_cvref_t<decltype(entry)>::Engine;
+        Printing printing;
+        if constexpr (IdentifierEngine<E>) {
+            printing.separators = separators_of(entry.engine);
+            if constexpr (requires { entry.engine.group; }) {
+                printing.group = entry.engine.group;
+                printing.group_separator = entry.engine.group_separator;
+            }
+        }
+        return printing;
+    });
+}
+
+// Writes `text` compacted into `out`, a separator after every `group`
+// characters but the last when `group` is not 0.
+// Nothing is written unless all of it fits.
+constexpr Completion write_compact(std::string_view text, const Printing &printing, std::size_t group,
+                                   std::span<char> out) noexcept
+{
+    const auto each = [&](auto put) {
+        std::size_t kept = 0;
+        for (const char c : text) {
+            bool separator = false;
+            for (const char s : printing.separators) {
+                separator = separator || c == s;
+            }
+            if (separator) {
+                continue;
+            }
+            if (group != 0 && kept != 0 && kept % group == 0) {
+                put(printing.group_separator);
+            }
+            put(static_cast<char>(upper(static_cast<unsigned char>(c))));
+            ++kept;
+        }
+    };
+    std::size_t size = 0;
+    each([&size](char) { ++size; });
+    if (size > out.size()) {
+        return {.refusal = Refusal::no_room};
+    }
+    std::size_t at = 0;
+    each([&](char c) { out[at++] = c; });
+    return {.size = size};
+}
+
+}  // namespace detail
+
+// An identifier without its separators and in upper case, as it is compared
+// and stored; the text as it is for a scheme that is not an identifier.
+// Nothing is judged: verify() says whether it is valid.
+[[nodiscard]] constexpr Completion compact(Scheme scheme, std::string_view text, std::span<char> out) noexcept
+{
+    if (!scheme) {
+        return {.refusal = Refusal::unknown_scheme};
+    }
+    return detail::write_compact(text, detail::printing_of(scheme), 0, out);
+}
+
+// An identifier in its usual printed form: card numbers and IBANs in groups
+// of four, an ISSN as NNNN-NNNN; compacted where there is no such form.
+[[nodiscard]] constexpr Completion format(Scheme scheme, std::string_view text, std::span<char> out) noexcept
+{
+    if (!scheme) {
+        return {.refusal = Refusal::unknown_scheme};
+    }
+    const detail::Printing printing = detail::printing_of(scheme);
+    return detail::write_compact(text, printing, printing.group, out);
 }
 
 // The size of the complete code of `length` bytes of data and a check of
@@ -792,7 +996,7 @@ private:
     struct Alternatives;
     template <std::size_t... at>
     struct Alternatives<std::index_sequence<at...>> {
-        using type = std::variant<detail::Refused, detail::AsExport, detail::Incremental<EngineAt<at>>...>;
+        using type = std::variant<detail::Refused, detail::AsExport, typename detail::FormOf<EngineAt<at>>::type...>;
     };
     using Form = typename Alternatives<std::make_index_sequence<scheme_count>>::type;
 

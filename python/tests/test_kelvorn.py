@@ -433,11 +433,18 @@ def test_errors_cross_back_from_worker_processes():
 
 def test_schemes_lists_the_library():
     listed = kelvorn.schemes()
-    assert [scheme.ordinal for scheme in listed] == list(range(1, 21))
-    assert len({scheme.tag for scheme in listed}) == 20
+    assert [scheme.ordinal for scheme in listed] == list(range(1, 40))
+    assert len({scheme.tag for scheme in listed}) == 39
     assert {scheme.kind for scheme in listed} == {"digits", "digits with mode", "characters", "two digits"}
     for scheme in listed:
         assert scheme.description
         mode = "dr" if scheme.kind == "digits with mode" else None
         data = "A1B" if scheme.tag == "M16" else "1"
-        assert kelvorn.check_digit(scheme.tag, data, mode) == kelvorn.check_digit(scheme.ordinal, data, mode)
+
+        def outcome(name):
+            try:
+                return kelvorn.check_digit(name, data, mode)
+            except kelvorn.ValidationError as error:  # an identifier's length, say
+                return error.reason
+
+        assert outcome(scheme.tag) == outcome(scheme.ordinal)

@@ -33,7 +33,10 @@ static_assert(KELVORN_TOO_SHORT == reason<Refusal::too_short>);
 static_assert(KELVORN_NO_ROOM == reason<Refusal::no_room>);
 static_assert(KELVORN_UNKNOWN_SCHEME == reason<Refusal::unknown_scheme>);
 static_assert(KELVORN_BAD_READING == reason<Refusal::bad_reading>);
-static_assert(reason<last_refusal> == KELVORN_BAD_READING, "a reason without its constant in kelvorn_ext.h");
+static_assert(KELVORN_WRONG_LENGTH == reason<Refusal::wrong_length>);
+static_assert(KELVORN_WRONG_COMPONENT == reason<Refusal::wrong_component>);
+static_assert(KELVORN_UNKNOWN_COUNTRY == reason<Refusal::unknown_country>);
+static_assert(reason<last_refusal> == KELVORN_UNKNOWN_COUNTRY, "a reason without its constant in kelvorn_ext.h");
 static_assert(KELVORN_STRICT == static_cast<int>(Reading::strict) && KELVORN_LAX == static_cast<int>(Reading::lax) &&
               KELVORN_AS_EXPORT == static_cast<int>(Reading::as_export));
 static_assert(KELVORN_DIGITS == static_cast<int>(Kind::digits) &&
@@ -58,7 +61,9 @@ static_assert(KELVORN_SCHEME_7CHK == entries::mod7.ordinal &&
                   KELVORN_SCHEME_ISO7064_37_2 == entries::iso7064_mod37_2.ordinal &&
                   KELVORN_SCHEME_ISO7064_37_36 == entries::iso7064_mod37_36.ordinal &&
                   KELVORN_SCHEME_ISO7064_97_10 == entries::iso7064_mod97_10.ordinal &&
-                  KELVORN_SCHEME_MOD11_X == entries::mod11_x.ordinal && KELVORN_SCHEME_MOD11_X == scheme_count,
+                  KELVORN_SCHEME_MOD11_X == entries::mod11_x.ordinal && KELVORN_SCHEME_CARD == entries::card.ordinal &&
+                  KELVORN_SCHEME_ISBN == entries::isbn.ordinal && KELVORN_SCHEME_ABA == entries::aba.ordinal &&
+                  KELVORN_SCHEME_ABA == scheme_count,
               "kelvorn_ext.h's scheme numbers differ from the registry's");
 
 constexpr std::int32_t negated(Refusal refusal) { return -static_cast<std::int32_t>(refusal); }
@@ -181,6 +186,29 @@ constexpr std::int32_t many(std::int32_t scheme, const char *texts, const std::i
     return count;
 }
 
+// A text the core writes for a scheme (compact, format) into the caller's
+// buffer with its NUL, whole or not at all.
+template <typename Write>
+constexpr std::int32_t written(std::int32_t number, const char *text, std::int32_t length, char *out,
+                               std::int32_t out_size, Write write)
+{
+    if (text == nullptr || length < 0 || out == nullptr || out_size < 0) {
+        return negated(Refusal::missing_argument);
+    }
+    const Scheme scheme = Scheme::from_ordinal(number);
+    if (!scheme) {
+        return negated(Refusal::unknown_scheme);
+    }
+    // Room for the text; the NUL goes into the byte kept back after it.
+    const std::span<char> room(out, out_size == 0 ? 0 : static_cast<std::size_t>(out_size) - 1);
+    const Completion done = write(scheme, bytes(text, length), room);
+    if (!done) {
+        return negated(done.refusal);
+    }
+    out[done.size] = '\0';
+    return static_cast<std::int32_t>(done.size);
+}
+
 }  // namespace
 
 extern "C" {
@@ -280,6 +308,19 @@ int32_t KELVORN_EXT_CALL kelvorn_verify(int32_t scheme, const char *code, int32_
         tell(position, verdict.position);
         return verify_result(verdict);
     });
+}
+
+int32_t KELVORN_EXT_CALL kelvorn_compact(int32_t scheme, const char *text, int32_t length, char *out, int32_t out_size)
+{
+    return written(scheme, text, length, out, out_size, [](Scheme found, std::string_view data, std::span<char> room) {
+        return compact(found, data, room);
+    });
+}
+
+int32_t KELVORN_EXT_CALL kelvorn_format(int32_t scheme, const char *text, int32_t length, char *out, int32_t out_size)
+{
+    return written(scheme, text, length, out, out_size,
+                   [](Scheme found, std::string_view data, std::span<char> room) { return format(found, data, room); });
 }
 
 int32_t KELVORN_EXT_CALL kelvorn_check_many(int32_t scheme, const char *texts, const int32_t *lengths, int32_t count,

@@ -27,9 +27,12 @@ enum class Refusal : std::uint8_t {
     no_room,           // an output buffer too small for the complete code
     unknown_scheme,    // no scheme has the name or number given
     bad_reading,       // a way of reading that is none of Reading's, or not strict for a scheme without an export
+    wrong_length,      // an identifier of a length its format does not have
+    wrong_component,   // an identifier without the prefix, or a part, its format requires
+    unknown_country,   // an identifier whose country code names no country its format knows
 };
 
-inline constexpr Refusal last_refusal = Refusal::bad_reading;
+inline constexpr Refusal last_refusal = Refusal::unknown_country;
 
 // A short sentence for each reason, for messages.
 constexpr std::string_view describe(Refusal refusal)
@@ -57,6 +60,12 @@ constexpr std::string_view describe(Refusal refusal)
         return "no scheme has that name";
     case Refusal::bad_reading:
         return "the reading must be strict, lax or as the export; strict for a scheme without an export";
+    case Refusal::wrong_length:
+        return "the identifier has a length its format does not have";
+    case Refusal::wrong_component:
+        return "the identifier lacks a prefix or part its format requires";
+    case Refusal::unknown_country:
+        return "the identifier's country code names no country it is issued for";
     }
     return "refused";
 }
@@ -88,6 +97,12 @@ constexpr std::string_view name_of(Refusal refusal)
         return "unknown_scheme";
     case Refusal::bad_reading:
         return "bad_reading";
+    case Refusal::wrong_length:
+        return "wrong_length";
+    case Refusal::wrong_component:
+        return "wrong_component";
+    case Refusal::unknown_country:
+        return "unknown_country";
     }
     return {};
 }

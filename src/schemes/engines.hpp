@@ -51,14 +51,18 @@ constexpr std::string_view name_of(Kind kind)
 
 // Where a complete code carries its check character.
 enum class CheckPlace : std::uint8_t {
-    last,         // after the data
-    before_last,  // in front of the data's last character (Codabar's stop character)
+    last,           // after the data
+    before_last,    // in front of the data's last character (Codabar's stop character)
+    after_country,  // after the first two characters, a country code (IBAN)
 };
 
 // The index of its first character in a complete code of `length`
 // characters, for a check of `width` characters.
 constexpr std::size_t check_index(CheckPlace place, std::size_t length, std::size_t width = 1)
 {
+    if (place == CheckPlace::after_country && length >= 2 + width) {
+        return 2;
+    }
     return place == CheckPlace::before_last && length >= 2 ? length - 2 : length - width;
 }
 
@@ -1050,6 +1054,83 @@ struct WeightsFromTwo {
     }
 };
 
+// Weights by position from the left, repeating every `period` characters,
+// over a value for each character (digits, and for some identifiers letters
+// and signs); a product is added whole or as the sum of its decimal digits,
+// and the sum completed to a multiple of 10. The data's length is fixed by
+// its identifier, so the position from the left is all a weight needs.
+template <std::size_t period>
+struct WeightsFromLeft {
+    static constexpr Kind kind = Kind::digits;
+    static constexpr std::uint64_t data_limit = any_length;
+
+    bool digit_data;
+    Weights<period> weights;
+    Fold fold;
+    ValueTable values;
+
+    struct State {
+        std::uint32_t sum = 0;
+    };
+
+    [[nodiscard]] constexpr unsigned value_of(unsigned byte) const { return values[byte]; }
+
+    constexpr void add(State &state, std::uint64_t index, unsigned value) const
+    {
+        const auto product = value * static_cast<unsigned>(weights[static_cast<std::size_t>(index % period)]);
+        // Products stay below 100 here (values below 40, weights below 10).
+        state.sum = (state.sum + (fold == Fold::digit_sum ? product / 10 + product % 10 : product)) % 10;
+    }
+
+    constexpr bool add_text(State &state, std::uint64_t index, std::string_view text) const
+    {
+        return add_each(*this, state, index, text);
+    }
+
+    [[nodiscard]] static constexpr int check_value(const State &state, std::uint64_t /*length*/, Mode /*mode*/)
+    {
+        return static_cast<int>((10 - state.sum) % 10);
+    }
+};
+
+// A digit scheme run over a text whose letters are first written as their
+// two digits (A = 10, ..., Z = 35), as ISIN writes its letters for Luhn.
+template <typename Inner>
+struct LettersAsDigits {
+    static constexpr Kind kind = Inner::kind;
+    static constexpr bool digit_data = false;
+    static constexpr std::uint64_t data_limit = any_length;
+
+    const Inner &inner;
+    ValueTable values;
+
+    struct State {
+        typename Inner::State inner;
+        std::uint64_t digits = 0;  // written so far
+    };
+
+    [[nodiscard]] constexpr unsigned value_of(unsigned byte) const { return values[byte]; }
+
+    constexpr void add(State &state, std::uint64_t /*index*/, unsigned value) const
+    {
+        if (value >= 10) {
+            inner.add(state.inner, state.digits++, value / 10);
+            value %= 10;
+        }
+        inner.add(state.inner, state.digits++, value);
+    }
+
+    constexpr bool add_text(State &state, std::uint64_t index, std::string_view text) const
+    {
+        return add_each(*this, state, index, text);
+    }
+
+    [[nodiscard]] constexpr int check_value(const State &state, std::uint64_t /*length*/, Mode mode) const
+    {
+        return inner.check_value(state.inner, state.digits, mode);
+    }
+};
+
 // How a check is written: one character, or two digits.
 struct CheckText {
     std::array<char, 2> characters{};
@@ -1158,7 +1239,8 @@ concept ExportEngine = Engine<E> && requires(const E &engine, const char *text)
 static_assert(ExportEngine<WeightsFromRight<2>> && ExportEngine<SecondTable<11>> && ExportEngine<RisingWeights> &&
               ExportEngine<DecimalRemainder> && ExportEngine<CharacterSet>);
 static_assert(Engine<Dihedral> && Engine<Quasigroup> && Engine<PureSystem<Kind::characters>> &&
-              Engine<HybridSystem<Kind::digits>> && Engine<DecimalModulo97> && Engine<WeightsFromTwo>);
+              Engine<HybridSystem<Kind::digits>> && Engine<DecimalModulo97> && Engine<WeightsFromTwo> &&
+              Engine<WeightsFromLeft<2>> && Engine<LettersAsDigits<WeightsFromRight<2>>>);
 
 }  // namespace detail
 }  // namespace kelvorn

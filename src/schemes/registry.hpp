@@ -25,6 +25,7 @@
 #include "algorithms.hpp"
 #include "barcode.hpp"
 #include "decimal_remainder.hpp"
+#include "identifiers.hpp"
 #include "modulus10.hpp"
 #include "modulus11.hpp"
 
@@ -61,8 +62,9 @@ struct Example {
     std::string_view code;
 };
 
-// A registry row.
-template <detail::Engine E>
+// A registry row: a scheme's engine, or an identifier's format over one.
+template <typename E>
+requires detail::Engine<E> || detail::IdentifierEngine<E>
 struct Entry {
     using Engine = E;
 
@@ -149,7 +151,7 @@ inline constexpr Entry<detail::WeightsFromRight<2>> mod10_weights31{
     .ordinal = 6,
     .arguments = Arguments::text,
     .export_limit = 12,
-    .aliases = {"ean", "upc", "gtin", "mod10-31"},
+    .aliases = {"mod10-31"},
     .description = "EAN/UPC/GTIN: weights 3-1 from the right, the sum completed to a multiple of 10",
     .example = {"400638133393", "", "1", "4006381333931"},
     .engine = detail::engines::mod10_weights31,
@@ -328,6 +330,223 @@ inline constexpr Entry<detail::WeightsFromTwo> mod11_x{
     .engine = detail::engines::mod11_x,
 };
 
+// Identifiers as people write them: a format over one of the algorithms.
+// Lower case is read as upper case, and spaces and hyphens are passed over.
+
+inline constexpr Entry<detail::Identifier<detail::WeightsFromRight<2>>> card{
+    .tag = "card",
+    .ordinal = 21,
+    .arguments = Arguments::none,
+    .export_limit = 0,
+    .aliases = {"pan"},
+    .description = "a payment card number: 8 to 19 digits, Luhn",
+    .example = {"411111111111111", "", "1", "4111111111111111"},
+    .engine = detail::engines::card,
+};
+
+inline constexpr Entry<detail::Identifier<detail::WeightsFromRight<2>>> imei{
+    .tag = "imei",
+    .ordinal = 22,
+    .arguments = Arguments::none,
+    .export_limit = 0,
+    .aliases = {},
+    .description = "IMEI: 15 digits, Luhn",
+    .example = {"49015420323751", "", "8", "490154203237518"},
+    .engine = detail::engines::imei,
+};
+
+inline constexpr Entry<detail::Identifier<detail::WeightsFromRight<2>>> gtin{
+    .tag = "gtin",
+    .ordinal = 23,
+    .arguments = Arguments::none,
+    .export_limit = 0,
+    .aliases = {"ean"},
+    .description = "GTIN (EAN/UPC): 8, 12, 13 or 14 digits, weights 3-1",
+    .example = {"400638133393", "", "1", "4006381333931"},
+    .engine = detail::engines::gtin,
+};
+
+inline constexpr Entry<detail::Identifier<detail::WeightsFromRight<2>>> gtin_8{
+    .tag = "gtin-8",
+    .ordinal = 24,
+    .arguments = Arguments::none,
+    .export_limit = 0,
+    .aliases = {"ean-8"},
+    .description = "GTIN-8 (EAN-8): 8 digits, weights 3-1",
+    .example = {"9638507", "", "4", "96385074"},
+    .engine = detail::engines::gtin8,
+};
+
+inline constexpr Entry<detail::Identifier<detail::WeightsFromRight<2>>> gtin_12{
+    .tag = "gtin-12",
+    .ordinal = 25,
+    .arguments = Arguments::none,
+    .export_limit = 0,
+    .aliases = {"upc", "upc-a"},
+    .description = "GTIN-12 (UPC-A): 12 digits, weights 3-1",
+    .example = {"03600029145", "", "2", "036000291452"},
+    .engine = detail::engines::gtin12,
+};
+
+inline constexpr Entry<detail::Identifier<detail::WeightsFromRight<2>>> gtin_13{
+    .tag = "gtin-13",
+    .ordinal = 26,
+    .arguments = Arguments::none,
+    .export_limit = 0,
+    .aliases = {"ean-13"},
+    .description = "GTIN-13 (EAN-13): 13 digits, weights 3-1",
+    .example = {"400638133393", "", "1", "4006381333931"},
+    .engine = detail::engines::gtin13,
+};
+
+inline constexpr Entry<detail::Identifier<detail::WeightsFromRight<2>>> gtin_14{
+    .tag = "gtin-14",
+    .ordinal = 27,
+    .arguments = Arguments::none,
+    .export_limit = 0,
+    .aliases = {},
+    .description = "GTIN-14: 14 digits, weights 3-1",
+    .example = {"1001234512345", "", "7", "10012345123457"},
+    .engine = detail::engines::gtin14,
+};
+
+inline constexpr Entry<detail::Identifier<detail::WeightsFromRight<2>>> sscc{
+    .tag = "sscc",
+    .ordinal = 28,
+    .arguments = Arguments::none,
+    .export_limit = 0,
+    .aliases = {},
+    .description = "SSCC: 18 digits, weights 3-1",
+    .example = {"00614141123456789", "", "0", "006141411234567890"},
+    .engine = detail::engines::sscc,
+};
+
+inline constexpr Entry<detail::Identifier<detail::WeightsFromRight<2>>> gln{
+    .tag = "gln",
+    .ordinal = 29,
+    .arguments = Arguments::none,
+    .export_limit = 0,
+    .aliases = {},
+    .description = "GLN: 13 digits, weights 3-1",
+    .example = {"061414100001", "", "2", "0614141000012"},
+    .engine = detail::engines::gln,
+};
+
+inline constexpr Entry<detail::Identifier<detail::WeightsFromTwo>> isbn_10{
+    .tag = "isbn-10",
+    .ordinal = 30,
+    .arguments = Arguments::none,
+    .export_limit = 0,
+    .aliases = {},
+    .description = "ISBN-10: 10 characters, the last a check digit or X (mod11-x)",
+    .example = {"030640615", "", "2", "0306406152"},
+    .engine = detail::engines::isbn10,
+};
+
+inline constexpr Entry<detail::Identifier<detail::WeightsFromRight<2>>> isbn_13{
+    .tag = "isbn-13",
+    .ordinal = 31,
+    .arguments = Arguments::none,
+    .export_limit = 0,
+    .aliases = {},
+    .description = "ISBN-13: 13 digits beginning 978 or 979, weights 3-1",
+    .example = {"978030640615", "", "7", "9780306406157"},
+    .engine = detail::engines::isbn13,
+};
+
+inline constexpr Entry<detail::EitherIdentifier<detail::Identifier<detail::WeightsFromTwo>,
+                                                detail::Identifier<detail::WeightsFromRight<2>>>>
+    isbn{
+        .tag = "isbn",
+        .ordinal = 32,
+        .arguments = Arguments::none,
+        .export_limit = 0,
+        .aliases = {},
+        .description = "ISBN: an ISBN-10 or an ISBN-13, told apart by length",
+        .example = {"978030640615", "", "7", "9780306406157"},
+        .engine = detail::engines::isbn,
+    };
+
+inline constexpr Entry<detail::Identifier<detail::WeightsFromTwo>> issn{
+    .tag = "issn",
+    .ordinal = 33,
+    .arguments = Arguments::none,
+    .export_limit = 0,
+    .aliases = {},
+    .description = "ISSN: 8 characters, the last a check digit or X (mod11-x)",
+    .example = {"0378595", "", "5", "03785955"},
+    .engine = detail::engines::issn,
+};
+
+inline constexpr Entry<detail::Identifier<detail::WeightsFromRight<2>>> ismn{
+    .tag = "ismn",
+    .ordinal = 34,
+    .arguments = Arguments::none,
+    .export_limit = 0,
+    .aliases = {},
+    .description = "ISMN: 13 digits beginning 9790, weights 3-1",
+    .example = {"979026000043", "", "8", "9790260000438"},
+    .engine = detail::engines::ismn,
+};
+
+inline constexpr Entry<detail::Identifier<detail::DecimalModulo97>> lei{
+    .tag = "lei",
+    .ordinal = 35,
+    .arguments = Arguments::none,
+    .export_limit = 0,
+    .aliases = {},
+    .description = "LEI: 18 digits or letters and two check digits, MOD 97-10",
+    .example = {"5493001KJTIIGC8Y1R", "", "12", "5493001KJTIIGC8Y1R12"},
+    .engine = detail::engines::lei,
+};
+
+inline constexpr Entry<detail::Identifier<detail::LettersAsDigits<detail::WeightsFromRight<2>>>> isin{
+    .tag = "isin",
+    .ordinal = 36,
+    .arguments = Arguments::none,
+    .export_limit = 0,
+    .aliases = {},
+    .description =
+        "ISIN: a country code, 9 digits or letters, a check digit: each letter written as two digits, then Luhn",
+    .example = {"US037833100", "", "5", "US0378331005"},
+    .engine = detail::engines::isin,
+};
+
+inline constexpr Entry<detail::Identifier<detail::WeightsFromLeft<2>>> cusip{
+    .tag = "cusip",
+    .ordinal = 37,
+    .arguments = Arguments::none,
+    .export_limit = 0,
+    .aliases = {},
+    .description = "CUSIP: 9 characters, weights 1-2 from the left, each product's digits added, * @ # worth 36 to 38",
+    .example = {"03783310", "", "0", "037833100"},
+    .engine = detail::engines::cusip,
+};
+
+inline constexpr Entry<detail::Identifier<detail::WeightsFromLeft<6>>> sedol{
+    .tag = "sedol",
+    .ordinal = 38,
+    .arguments = Arguments::none,
+    .export_limit = 0,
+    .aliases = {},
+    .description =
+        "SEDOL: 7 characters without vowels, weights 1 3 1 7 3 9 from the left; one that begins with a digit is all "
+        "digits",
+    .example = {"B0YBKJ", "", "7", "B0YBKJ7"},
+    .engine = detail::engines::sedol,
+};
+
+inline constexpr Entry<detail::Identifier<detail::WeightsFromLeft<3>>> aba{
+    .tag = "aba",
+    .ordinal = 39,
+    .arguments = Arguments::none,
+    .export_limit = 0,
+    .aliases = {"rtn"},
+    .description = "US routing number (ABA): 9 digits, weights 3 7 1 from the left",
+    .example = {"11100002", "", "5", "111000025"},
+    .engine = detail::engines::aba,
+};
+
 }  // namespace entries
 
 // The registry's rows in the order of their numbers.
@@ -352,6 +571,25 @@ inline constexpr std::tuple registry{
     &entries::iso7064_mod37_36,
     &entries::iso7064_mod97_10,
     &entries::mod11_x,
+    &entries::card,
+    &entries::imei,
+    &entries::gtin,
+    &entries::gtin_8,
+    &entries::gtin_12,
+    &entries::gtin_13,
+    &entries::gtin_14,
+    &entries::sscc,
+    &entries::gln,
+    &entries::isbn_10,
+    &entries::isbn_13,
+    &entries::isbn,
+    &entries::issn,
+    &entries::ismn,
+    &entries::lei,
+    &entries::isin,
+    &entries::cusip,
+    &entries::sedol,
+    &entries::aba,
 };
 
 inline constexpr std::size_t scheme_count = std::tuple_size_v<decltype(registry)>;

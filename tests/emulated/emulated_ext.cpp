@@ -153,6 +153,18 @@ int32_t kelvorn_complete(int32_t scheme, const char *data, int32_t length, const
                                     buffer(out, out_size), integer(out_size), position(at)});
 }
 
+int32_t kelvorn_compact(int32_t scheme, const char *text, int32_t length, char *out, int32_t out_size)
+{
+    return run("kelvorn_compact",
+               {integer(scheme), bytes(text, length), integer(length), buffer(out, out_size), integer(out_size)});
+}
+
+int32_t kelvorn_format(int32_t scheme, const char *text, int32_t length, char *out, int32_t out_size)
+{
+    return run("kelvorn_format",
+               {integer(scheme), bytes(text, length), integer(length), buffer(out, out_size), integer(out_size)});
+}
+
 int32_t kelvorn_verify(int32_t scheme, const char *code, int32_t length, const char *mode, int32_t reading, int32_t *at)
 {
     return run("kelvorn_verify",

@@ -269,7 +269,8 @@ TEST(ExtendedLibrary, FindsSchemesByEveryName)
         {"7CHKtavex", 2},
         {"12", 12},
         {"code39", 12},
-        {"ean", 6},
+        {"ean", KELVORN_SCHEME_GTIN},
+        {"mod10-31", 6},
         {"M11W2_7", 7},
         {"", KELVORN_UNKNOWN_SCHEME},
         {"0", KELVORN_UNKNOWN_SCHEME},
@@ -363,10 +364,14 @@ TEST(ExtendedLibrary, NamesEveryReasonAndKind)
                    {KELVORN_TOO_SHORT, "too_short"},
                    {KELVORN_NO_ROOM, "no_room"},
                    {KELVORN_UNKNOWN_SCHEME, "unknown_scheme"},
-                   {KELVORN_BAD_READING, "bad_reading"}},
+                   {KELVORN_BAD_READING, "bad_reading"},
+                   {KELVORN_WRONG_LENGTH, "wrong_length"},
+                   {KELVORN_WRONG_COMPONENT, "wrong_component"},
+                   {KELVORN_UNKNOWN_COUNTRY, "unknown_country"}},
       kinds[] = {{KELVORN_DIGITS, "digits"},
                  {KELVORN_DIGITS_WITH_MODE, "digits with mode"},
-                 {KELVORN_CHARACTERS, "characters"}};
+                 {KELVORN_CHARACTERS, "characters"},
+                 {KELVORN_TWO_DIGITS, "two digits"}};
     static_assert(std::size(reasons) == static_cast<std::size_t>(last_refusal), "a reason without its row");
     const auto named = [](auto give) {
         const auto [length, text] = text_of(give);
@@ -381,7 +386,7 @@ TEST(ExtendedLibrary, NamesEveryReasonAndKind)
                   row.name);
     }
     std::array<char, 32> out{};
-    for (const std::int32_t nothing : {0, 1, KELVORN_BAD_READING - 1, INT32_MIN}) {
+    for (const std::int32_t nothing : {0, 1, KELVORN_UNKNOWN_COUNTRY - 1, INT32_MIN}) {
         EXPECT_EQ(kelvorn_reason_name(nothing, out.data(), 32), KELVORN_MISSING_ARGUMENT) << nothing;
     }
     for (const std::int32_t nothing : {-1, KELVORN_TWO_DIGITS + 1, INT32_MAX}) {

@@ -28,13 +28,14 @@ expect() {
     fi
 }
 
-expect "--as-export --complete --delimiter --field --file --header --help --lax --list --verify --version " kelvorn --
+expect "--as-export --compact --complete --delimiter --field --file --format --header --help --lax --list --verify --version " kelvorn --
 expect "--verify --version " kelvorn --ve
-expect "--as-export --complete --delimiter --field --file --header --help --lax --list --verify --version -f -h " kelvorn -
+expect "--as-export --compact --complete --delimiter --field --file --format --header --help --lax --list --verify --version -f -h " kelvorn -
 expect "--field --file " kelvorn --fi
 expect "--lax --list " kelvorn Loons 123 --l
 expect "Loons " kelvorn L
-expect "luhn " kelvorn l
+expect "lei luhn " kelvorn l
+expect "isbn isbn-10 isbn-10-rule isbn-13 " kelvorn isb
 expect "Loons " kelvorn --verify -f x Lo
 expect "codabar code39 " kelvorn cod
 expect "M10W21 M10W31 M11W1_0 M11W2_7 M16 M43 " kelvorn M

@@ -42,7 +42,8 @@ from . import _library
 from ._version import __version__
 
 __all__ = [
-    "Scheme", "Verdict", "ValidationError", "InvalidLength", "InvalidFormat", "InvalidChecksum", "check_digit",
+    "Scheme", "Verdict", "ValidationError", "InvalidLength", "InvalidFormat", "InvalidComponent", "InvalidChecksum",
+    "check_digit",
     "complete", "is_valid", "validate", "check_digit_many", "is_valid_many", "validate_many", "schemes",
     "library_version",
 ]
@@ -81,6 +82,11 @@ class InvalidLength(ValidationError):
 
 class InvalidFormat(ValidationError):
     """A character that the scheme does not take."""
+
+
+class InvalidComponent(ValidationError):
+    """An identifier without the prefix or part its format requires, or with
+    a country code that names no country it is issued for."""
 
 
 class InvalidChecksum(ValidationError):
@@ -123,7 +129,8 @@ def _listed(give, numbers: Iterable[int]) -> Iterator[Tuple[int, str]]:
 # sentence, and the exception it raises. A reason about the data is a
 # ValidationError; one about the call (a mode, a scheme) a plain ValueError.
 _ABOUT_THE_DATA = {"too_long": InvalidLength, "empty": InvalidLength, "too_short": InvalidLength,
-                   "not_a_digit": InvalidFormat, "not_in_set": InvalidFormat}
+                   "wrong_length": InvalidLength, "not_a_digit": InvalidFormat, "not_in_set": InvalidFormat,
+                   "wrong_component": InvalidComponent, "unknown_country": InvalidComponent}
 _REASONS = {number: (name, _ABOUT_THE_DATA.get(name, ValueError), _library.text(_library.reason, number))
             for number, name in _listed(_library.reason_name, count(-1, -1))}
 _NUMBERS = {name: number for number, (name, _, _) in _REASONS.items()}

@@ -82,6 +82,8 @@ complete = _bound("complete", _int, _text, _int, _text, _int, _out, _int, _ints)
 verify = _bound("verify", _int, _text, _int, _text, _int, _ints)
 check_many = _bound("check_many", _int, _text, _ints, _int, _text, _int, _ints)
 verify_many = _bound("verify_many", _int, _text, _ints, _int, _text, _int, _ints)
+compact = _bound("compact", _int, _text, _int, _out, _int)
+format = _bound("format", _int, _text, _int, _out, _int)
 
 
 def text(give, *arguments):

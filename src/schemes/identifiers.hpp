@@ -1,0 +1,444 @@
+// Identifiers as people write them: a format (its lengths, the characters
+// each position takes, fixed prefixes, where the check stands) over one of
+// the algorithms. Lower case is read as upper case, and the identifier's
+// usual separators may stand anywhere and are passed over; a refusal names
+// the position among the user's own characters.
+#pragma once
+
+#include <span>
+
+#include "algorithms.hpp"
+#include "modulus10.hpp"
+
+namespace kelvorn::detail {
+
+// What an identifier's position takes.
+enum class Takes : std::uint8_t {
+    digit,
+    letter,        // A to Z
+    alphanumeric,  // 0 to 9, A to Z
+    cusip,         // 0 to 9, A to Z, *, @, #
+    sedol,         // 0 to 9 and the consonants
+};
+
+constexpr bool takes(Takes what, unsigned char c)
+{
+    const bool digit = is_digit(c);
+    const bool letter = c >= 'A' && c <= 'Z';
+    switch (what) {
+    case Takes::digit:
+        return digit;
+    case Takes::letter:
+        return letter;
+    case Takes::alphanumeric:
+        return digit || letter;
+    case Takes::cusip:
+        return digit || letter || c == '*' || c == '@' || c == '#';
+    case Takes::sedol:
+        return digit || (letter && c != 'A' && c != 'E' && c != 'I' && c != 'O' && c != 'U');
+    }
+    return false;
+}
+
+// A run of positions of the complete code, [from, to), and what they take;
+// positions no run names take digits.
+struct Run {
+    std::uint8_t from = 0;
+    std::uint8_t to = 0;
+    Takes what = Takes::digit;
+};
+
+// The most characters an identifier has.
+inline constexpr std::size_t longest_identifier = 34;
+
+// A text with its separators passed over and its letters in upper case, and
+// where each kept character stood among the user's (from 1). One character
+// more than any identifier has is kept, to name it when there are too many.
+constexpr bool starts_with(std::string_view text, std::string_view prefix)
+{
+    if (text.size() < prefix.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (text[i] != prefix[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+constexpr unsigned char upper(unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+
+struct Compact {
+    std::array<char, longest_identifier + 1> chars{};
+    std::array<std::uint64_t, longest_identifier + 1> at{};
+    std::size_t size = 0;
+    bool more = false;  // characters beyond those kept
+
+    [[nodiscard]] constexpr std::string_view view() const { return {chars.data(), size}; }
+
+    // The user's character at `position` (from 1).
+    constexpr void take(unsigned char c, std::uint64_t position, std::string_view separators)
+    {
+        for (const char separator : separators) {
+            if (c == static_cast<unsigned char>(separator)) {
+                return;
+            }
+        }
+        if (size == chars.size()) {
+            more = true;
+            return;
+        }
+        chars[size] = static_cast<char>(upper(c));
+        at[size++] = position;
+    }
+};
+
+constexpr Compact compact_text(std::string_view text, std::string_view separators)
+{
+    Compact compact;
+    for (std::size_t i = 0; i < text.size() && !compact.more; ++i) {
+        compact.take(static_cast<unsigned char>(text[i]), i + 1, separators);
+    }
+    return compact;
+}
+
+// What an identifier comes to: the check of its data, or whether a code is
+// valid, or why it is refused and where.
+struct Judged {
+    Refusal refusal = Refusal::none;
+    std::uint64_t position = 0;  // among the user's characters, from 1; 0 when no one is to blame
+    unsigned char byte = 0;
+    int value = 0;
+    CheckText check{};
+    bool valid = false;
+};
+
+// Whether the data is fed with its check or without it.
+enum class Whole : std::uint8_t { data, code };
+
+template <Engine Algorithm>
+struct Identifier {
+    static constexpr Kind kind = Algorithm::kind;
+    static constexpr std::size_t width = check_width<Algorithm>;
+
+    const Algorithm &algorithm;
+    std::array<std::uint8_t, 4> lengths;  // of the complete code; 0 ends the list
+    std::uint8_t shortest;                // with `longest`, a range where `lengths` is empty
+    std::uint8_t longest;
+    std::array<Run, 3> runs;
+    std::array<std::string_view, 2> prefixes;  // one of them begins the code, unless both are empty
+    CheckPlace place;
+    std::string_view separators;
+    std::uint8_t group;  // printed in groups of this many characters; 0: as compacted
+    char group_separator;
+    // The check is computed over the data with its first two characters
+    // moved to its end (an IBAN's country code).
+    bool country_last;
+    // A code that begins with a digit is all digits (SEDOL).
+    bool digit_first_means_digits;
+
+    [[nodiscard]] constexpr std::uint64_t data_limit_of() const { return longest - width; }
+
+    [[nodiscard]] constexpr bool length_fits(std::size_t length) const
+    {
+        if (lengths[0] == 0) {
+            return length >= shortest && length <= longest;
+        }
+        // Loops here are indexed: GCC 12 takes a range-for's copy of a
+        // member for a write to the constant in constant expressions.
+        for (std::size_t i = 0; i < lengths.size(); ++i) {
+            if (lengths[i] != 0 && lengths[i] == length) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    [[nodiscard]] constexpr Takes takes_at(std::size_t index) const
+    {
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            if (index >= runs[i].from && index < runs[i].to) {
+                return runs[i].what;
+            }
+        }
+        return Takes::digit;
+    }
+
+    // The check of the data, compacted, in the code's order.
+    [[nodiscard]] constexpr int check_of(std::string_view data) const
+    {
+        typename Algorithm::State state = start_state(algorithm);
+        std::size_t index = 0;
+        const auto add = [&](std::string_view part) {
+            for (const char c : part) {
+                algorithm.add(state, index++, algorithm.value_of(static_cast<unsigned char>(c)));
+            }
+        };
+        if (country_last && data.size() >= 2) {
+            add(data.substr(2));
+            add(data.substr(0, 2));
+        } else {
+            add(data);
+        }
+        return algorithm.check_value(state, index, Mode::remainder);
+    }
+
+    [[nodiscard]] constexpr Judged judge(std::string_view text, Whole whole) const
+    {
+        return judge(compact_text(text, separators), whole);
+    }
+
+    // Judges data (without its check) or a complete code.
+    [[nodiscard]] constexpr Judged judge(const Compact &compact, Whole whole) const
+    {
+        const std::size_t extra = whole == Whole::data ? width : 0;  // the code is the data and its check
+        const auto refuse = [&compact](Refusal why, std::size_t index) {
+            return Judged{.refusal = why,
+                          .position = compact.at[index],
+                          .byte = static_cast<unsigned char>(compact.chars[index])};
+        };
+        // Characters no position takes.
+        for (std::size_t i = 0; i < compact.size; ++i) {
+            const auto c = static_cast<unsigned char>(compact.chars[i]);
+            if (!takes_anywhere(c)) {
+                return refuse(is_digit_only() ? Refusal::not_a_digit : Refusal::not_in_set, i);
+            }
+        }
+        if (compact.size == 0) {
+            return {.refusal = whole == Whole::data ? Refusal::empty : Refusal::too_short};
+        }
+        if (compact.more || !length_fits(compact.size + extra)) {
+            // Too many: the first character past the longest is to blame.
+            const std::size_t past = static_cast<std::size_t>(longest) - extra;
+            if (compact.size > past) {
+                return refuse(Refusal::wrong_length, past);
+            }
+            return Judged{.refusal = Refusal::wrong_length, .position = 0, .byte = 0, .value = 0, .check = {}};
+        }
+        const std::size_t length = compact.size + extra;
+        const std::size_t at = check_index(place, length, width);
+        // Each position's own characters; the check's are the algorithm's.
+        for (std::size_t i = 0; i < compact.size; ++i) {
+            const std::size_t index = i < at || whole == Whole::code ? i : i + width;
+            const auto c = static_cast<unsigned char>(compact.chars[i]);
+            const bool in_check = whole == Whole::code && index >= at && index < at + width;
+            if (in_check ? !may_stand_for_check(algorithm, c) : !takes(takes_at(index), c)) {
+                const bool digit = in_check ? Algorithm::kind != Kind::characters : takes_at(index) == Takes::digit;
+                return refuse(digit ? Refusal::not_a_digit : Refusal::not_in_set, i);
+            }
+        }
+        if (digit_first_means_digits && is_digit(static_cast<unsigned char>(compact.chars[0]))) {
+            for (std::size_t i = 0; i < compact.size; ++i) {
+                if (!is_digit(static_cast<unsigned char>(compact.chars[i]))) {
+                    return refuse(Refusal::not_a_digit, i);
+                }
+            }
+        }
+        if (!prefixes[0].empty()) {
+            bool begins = false;
+            for (std::size_t p = 0; p < prefixes.size(); ++p) {
+                begins = begins || (!prefixes[p].empty() && starts_with(compact.view(), prefixes[p]));
+            }
+            if (!begins) {
+                return refuse(Refusal::wrong_component, 0);
+            }
+        }
+        // The data: the code without its check.
+        std::array<char, longest_identifier + 1> data{};
+        std::size_t size = 0;
+        for (std::size_t i = 0; i < compact.size; ++i) {
+            if (whole == Whole::data || i < at || i >= at + width) {
+                data[size++] = compact.chars[i];
+            }
+        }
+        const int value = check_of({data.data(), size});
+        Judged judged{.value = value, .check = check_text(algorithm, value)};
+        if (whole == Whole::code) {
+            // Compared a character at a time: string_view's == calls
+            // memcmp, which kelvorn_ext.dll has not got.
+            judged.valid = true;
+            for (std::size_t k = 0; k < width; ++k) {
+                judged.valid = judged.valid && compact.chars[at + k] == judged.check.characters[k];
+            }
+        }
+        return judged;
+    }
+
+    // The code, the data compacted with its check in place, into `out`,
+    // which holds code_size() bytes.
+    [[nodiscard]] constexpr std::size_t code_size(std::string_view data) const
+    {
+        return compact_text(data, separators).size + width;
+    }
+
+    constexpr std::size_t complete_into(std::string_view text, const Judged &judged, std::span<char> out) const
+    {
+        const Compact compact = compact_text(text, separators);
+        const std::size_t length = compact.size + width;
+        const std::size_t at = check_index(place, length, width);
+        std::size_t o = 0;
+        for (std::size_t i = 0; i <= compact.size; ++i) {
+            if (i == at) {
+                for (std::size_t k = 0; k < width; ++k) {
+                    out[o++] = judged.check.characters[k];
+                }
+            }
+            if (i < compact.size) {
+                out[o++] = compact.chars[i];
+            }
+        }
+        return length;
+    }
+
+private:
+    [[nodiscard]] constexpr bool takes_anywhere(unsigned char c) const
+    {
+        if (may_stand_for_check(algorithm, c) || takes(Takes::digit, c)) {
+            return true;
+        }
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            if (runs[i].from != runs[i].to && takes(runs[i].what, c)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    [[nodiscard]] constexpr bool is_digit_only() const
+    {
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            if (runs[i].from != runs[i].to && runs[i].what != Takes::digit) {
+                return false;
+            }
+        }
+        return Algorithm::kind != Kind::characters;
+    }
+};
+
+// An identifier that is one of two formats, told apart by length (ISBN:
+// ISBN-10 or ISBN-13).
+template <typename First, typename Second>
+struct EitherIdentifier {
+    static constexpr Kind kind = First::kind;
+    static constexpr std::size_t width = First::width;
+    static_assert(First::width == Second::width);
+
+    const First &first;
+    const Second &second;
+
+    [[nodiscard]] constexpr std::string_view separators_of() const { return first.separators; }
+    [[nodiscard]] constexpr std::uint64_t data_limit_of() const
+    {
+        return std::max(first.data_limit_of(), second.data_limit_of());
+    }
+
+    [[nodiscard]] constexpr Judged judge(const Compact &compact, Whole whole) const
+    {
+        const std::size_t length = compact.size + (whole == Whole::data ? width : 0);
+        return second.length_fits(length) && !compact.more ? second.judge(compact, whole) : first.judge(compact, whole);
+    }
+
+    [[nodiscard]] constexpr Judged judge(std::string_view text, Whole whole) const
+    {
+        return judge(compact_text(text, first.separators), whole);
+    }
+
+    [[nodiscard]] constexpr std::size_t code_size(std::string_view data) const { return first.code_size(data); }
+
+    constexpr std::size_t complete_into(std::string_view text, const Judged &judged, std::span<char> out) const
+    {
+        return first.complete_into(text, judged, out);
+    }
+};
+
+// What every identifier provides: its kind and the width of its check, and
+// a judge of data or of a code, whole or compacted.
+template <typename E>
+concept IdentifierEngine = requires(const E &identifier, std::string_view text, const Compact &compact)
+{
+    {
+        E::kind
+        } -> std::convertible_to<Kind>;
+    {
+        identifier.judge(text, Whole::code)
+        } -> std::same_as<Judged>;
+    {
+        identifier.judge(compact, Whole::code)
+        } -> std::same_as<Judged>;
+    {
+        identifier.data_limit_of()
+        } -> std::convertible_to<std::uint64_t>;
+};
+
+// The separators an identifier passes over.
+template <typename E>
+constexpr std::string_view separators_of(const E &identifier)
+{
+    if constexpr (requires { identifier.separators_of(); }) {
+        return identifier.separators_of();
+    } else {
+        return identifier.separators;
+    }
+}
+
+}  // namespace kelvorn::detail
+
+namespace kelvorn::detail::engines {
+
+inline constexpr ValueTable cusip_values = index_values("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ*@#");
+
+// CUSIP: weights 1-2 from the left over eight characters, * @ # worth 36 to
+// 38, each product replaced by the sum of its digits.
+inline constexpr WeightsFromLeft<2> cusip_weights = {false, {1, 2}, Fold::digit_sum, cusip_values};
+// SEDOL: weights 1 3 1 7 3 9 from the left, letters worth 10 to 35.
+inline constexpr WeightsFromLeft<6> sedol_weights = {false, {1, 3, 1, 7, 3, 9}, Fold::none, alphanumeric_values};
+// US routing numbers: weights 3 7 1 from the left; the check digit's is 1.
+inline constexpr WeightsFromLeft<3> aba_weights = {true, {3, 7, 1}, Fold::none, digit_value_table};
+// ISIN: Luhn over the digits, each letter written as two.
+inline constexpr LettersAsDigits<WeightsFromRight<2>> isin_luhn = {luhn, alphanumeric_values};
+
+// Lengths are of the complete code.
+template <typename Algorithm>
+constexpr Identifier<Algorithm> digits_of(const Algorithm &algorithm, std::array<std::uint8_t, 4> lengths,
+                                          std::array<std::string_view, 2> prefixes = {})
+{
+    std::uint8_t shortest = 255;
+    std::uint8_t longest = 0;
+    for (const std::uint8_t length : lengths) {
+        if (length != 0) {
+            shortest = std::min(shortest, length);
+            longest = std::max(longest, length);
+        }
+    }
+    return {algorithm, lengths, shortest, longest, {}, prefixes, CheckPlace::last, " -", 0, ' ', false, false};
+}
+
+inline constexpr Identifier<WeightsFromRight<2>> card = {luhn, {}, 8,   19,    {},   {}, CheckPlace::last,
+                                                         " -", 4,  ' ', false, false};
+inline constexpr auto imei = digits_of(luhn, {15});
+inline constexpr auto gtin = digits_of(mod10_weights31, {8, 12, 13, 14});
+inline constexpr auto gtin8 = digits_of(mod10_weights31, {8});
+inline constexpr auto gtin12 = digits_of(mod10_weights31, {12});
+inline constexpr auto gtin13 = digits_of(mod10_weights31, {13});
+inline constexpr auto gtin14 = digits_of(mod10_weights31, {14});
+inline constexpr auto sscc = digits_of(mod10_weights31, {18});
+inline constexpr auto gln = digits_of(mod10_weights31, {13});
+inline constexpr auto isbn10 = digits_of(mod11_x, {10});
+inline constexpr auto isbn13 = digits_of(mod10_weights31, {13}, {"978", "979"});
+inline constexpr EitherIdentifier<Identifier<WeightsFromTwo>, Identifier<WeightsFromRight<2>>> isbn = {isbn10, isbn13};
+inline constexpr Identifier<WeightsFromTwo> issn = {mod11_x,          {8},  8, 8,   {},    {},
+                                                    CheckPlace::last, " -", 4, '-', false, false};
+inline constexpr auto ismn = digits_of(mod10_weights31, {13}, {"9790"});
+inline constexpr auto aba = digits_of(aba_weights, {9});
+inline constexpr Identifier<DecimalModulo97> lei = {
+    iso7064_mod97_10, {20}, 20, 20, {{{0, 18, Takes::alphanumeric}}}, {}, CheckPlace::last, " -", 0, ' ', false, false};
+inline constexpr Identifier<LettersAsDigits<WeightsFromRight<2>>> isin = {
+    isin_luhn, {12}, 12,    12,   {{{0, 2, Takes::letter}, {2, 11, Takes::alphanumeric}}}, {}, CheckPlace::last, " -",
+    0,         ' ',  false, false};
+inline constexpr Identifier<WeightsFromLeft<2>> cusip = {
+    cusip_weights, {9}, 9, 9, {{{0, 8, Takes::cusip}}}, {}, CheckPlace::last, " -", 0, ' ', false, false};
+inline constexpr Identifier<WeightsFromLeft<6>> sedol = {
+    sedol_weights, {7}, 7, 7, {{{0, 6, Takes::sedol}}}, {}, CheckPlace::last, " -", 0, ' ', false, true};
+
+}  // namespace kelvorn::detail::engines
