@@ -40,6 +40,28 @@ USER_CODE = {
                   "7992739871" + luhn.calc_check_digit("7992739871"),
                   [luhn.is_valid(number) for number in ("79927398713", "79927398710", "")])
     """,
+    "isbn": """
+        from {package} import isbn
+        from {package}.exceptions import InvalidChecksum, InvalidLength, ValidationError
+
+        def catalogue(rows):
+            kept, refused = [], []
+            for row in rows:
+                try:
+                    kept.append(isbn.validate(row, convert=True))
+                except InvalidChecksum:
+                    refused.append((row, "checksum"))
+                except InvalidLength:
+                    refused.append((row, "length"))
+                except ValidationError:
+                    refused.append((row, "other"))
+            return kept, refused
+
+        result = (catalogue(["978-0-306-40615-7", "0-306-40615-2", " 0306406152 ", "978-0-306-40615-8",
+                             "978-0-306", "isbn 978-0-306-40615-7"]),
+                  [isbn.is_valid(row) for row in ("9780306406157", "0-306-40615-X", "")],
+                  isbn.compact("978-0-306-40615-7"), isbn.compact("0-306-40615-2", convert=True))
+    """,
 }
 
 

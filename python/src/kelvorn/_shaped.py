@@ -1,9 +1,10 @@
 """What the modules shaped as python-stdnum's share. The library does the
 work, through the package's own functions; these take stdnum's arguments
 and give its kinds of answer."""
+import ctypes
 from typing import Callable, Tuple
 
-from . import _LONGEST, _library, _number
+from . import _LONGEST, _library, _number, _raw, _too_long
 from . import is_valid as _is_valid
 from . import validate as _validate
 
@@ -36,11 +37,14 @@ def hybrid_checksum(check: int, modulus: int) -> int:
     return doubled * (modulus + 2) // 2 % (modulus + 1) % modulus
 
 
-def verdicts(scheme: str) -> Tuple[Callable[[str], bool], Callable[[str], str]]:
+def verdicts(scheme: str, answer: Callable[[str], str] = lambda code: code
+             ) -> Tuple[Callable[[str], bool], Callable[[str], str]]:
     """``is_valid`` and ``validate`` for one scheme, with its number found
     once: a str of one byte a character goes straight to the library, which
     keeps a module's call near the cost of the one call into the library.
-    Anything else, and any refusal to explain, goes the package's own way."""
+    Anything else, and any refusal to explain, goes the package's own way.
+    ``validate`` gives ``answer`` of a valid code: the code itself, or an
+    identifier's compact form."""
     number = _number(scheme)
     verify = _library.verify
 
@@ -56,7 +60,41 @@ def verdicts(scheme: str) -> Tuple[Callable[[str], bool], Callable[[str], str]]:
 
     def validate(code: str) -> str:
         if is_valid(code):
-            return code
-        return _validate(scheme, code)
+            return answer(code)
+        return answer(_validate(scheme, code))  # raises, with the reason and position
 
     return is_valid, validate
+
+
+def _text_of(give: Callable, scheme: str) -> Callable[[str], str]:
+    """The library's compact or format form of a text under one scheme.
+    Nothing is judged: the library drops the separators and folds the case
+    of whatever it is given."""
+    number = _number(scheme)
+
+    def call(text: str) -> str:
+        raw = _raw(text)
+        if raw is None:
+            raise _too_long(text)
+        # Room for a separator every fourth character, and the NUL.
+        out = ctypes.create_string_buffer(min(2 * len(raw) + 2, _LONGEST))
+        length = give(number, raw, len(raw), out, len(out))
+        if length < 0:
+            raise ValueError(f"kelvorn: the library refused to write {text!r} under {scheme}")
+        return out.raw[:length] if isinstance(text, bytes) else out.raw[:length].decode("latin-1")
+
+    return call
+
+
+def identifier(scheme: str) -> Tuple[Callable[[str], str], Callable[[str], bool], Callable[[str], str]]:
+    """``compact``, ``is_valid`` and ``validate`` for an identifier: its
+    separators and case are the library's to fold, and ``validate`` gives
+    the compact form, as stdnum's does."""
+    compact = _text_of(_library.compact, scheme)
+    is_valid, validate = verdicts(scheme, compact)
+    return compact, is_valid, validate
+
+
+def printed(scheme: str) -> Callable[[str], str]:
+    """``format`` for an identifier: its usual printed form."""
+    return _text_of(_library.format, scheme)

@@ -2,6 +2,6 @@
 by: ``from kelvorn.exceptions import InvalidChecksum`` where code had
 ``from stdnum.exceptions import InvalidChecksum``. They are kelvorn's own
 classes, ``ValueError`` subclasses, not stdnum's."""
-from . import InvalidChecksum, InvalidFormat, InvalidLength, ValidationError
+from . import InvalidChecksum, InvalidComponent, InvalidFormat, InvalidLength, ValidationError
 
-__all__ = ["ValidationError", "InvalidFormat", "InvalidChecksum", "InvalidLength"]
+__all__ = ["ValidationError", "InvalidFormat", "InvalidChecksum", "InvalidLength", "InvalidComponent"]

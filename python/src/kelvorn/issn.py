@@ -1,0 +1,47 @@
+"""ISSNs, shaped as python-stdnum's ``stdnum.issn``: the same functions,
+run by the library's ``issn`` row.
+
+>>> from kelvorn import issn
+>>> issn.validate("0024-9319")
+'00249319'
+>>> issn.calc_check_digit("0024931")
+'9'
+>>> issn.format("00249319")
+'0024-9319'
+"""
+from . import check_digit as _check_digit
+from ._shaped import identifier, printed
+
+__all__ = ["compact", "calc_check_digit", "validate", "is_valid", "format"]
+
+_SCHEME = "issn"
+_compact, _is_valid, _validate = identifier(_SCHEME)
+_format = printed(_SCHEME)
+
+
+def compact(number: str) -> str:
+    """``number`` without its spaces and hyphens, in capitals."""
+    return _compact(number)
+
+
+def calc_check_digit(number: str) -> str:
+    """The check character, a digit or X, to append to the ISSN's first 7
+    digits."""
+    return _check_digit(_SCHEME, number)
+
+
+def validate(number: str) -> str:
+    """The compact form of ``number`` when it is a valid ISSN; else raises a
+    ``kelvorn.ValidationError`` that says why."""
+    return _validate(number)
+
+
+def is_valid(number: str) -> bool:
+    """Whether ``number`` is an ISSN, separators aside, with its right check
+    character."""
+    return _is_valid(number)
+
+
+def format(number: str) -> str:  # noqa: A001 - stdnum's name
+    """``number`` as printed: ``NNNN-NNNN``."""
+    return _format(number)
