@@ -16,6 +16,7 @@ import statistics
 import sys
 import time
 
+import stdnum.ean
 import stdnum.iban
 import stdnum.isbn
 import stdnum.luhn
@@ -70,7 +71,7 @@ def isbns():
     numbers = []
     for _ in range(count):
         data = generator.choice(("978", "979")) + "".join(generator.choice("0123456789") for _ in range(9))
-        code = data + stdnum.isbn._calc_check_digit(data)
+        code = data + stdnum.ean.calc_check_digit(data)
         numbers.append(stdnum.isbn.format(code) if generator.random() < 0.5 else code)
     return numbers
 

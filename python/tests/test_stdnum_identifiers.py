@@ -9,7 +9,6 @@ import importlib
 import pathlib
 import random
 import re
-import textwrap
 
 import pytest
 
