@@ -240,3 +240,40 @@ def test_identifier_modules_agree_with_stdnum(path, scheme, data, by_stdnum, alp
     assert [code for code in valid if not mine.is_valid(code)] == []
     counts, unexplained = classified(path, differing(path, valid + broken + as_written))
     assert unexplained == [], unexplained[:5]
+
+
+# One number of each class, as the README lists them: (module, call,
+# number, kelvorn's answer, stdnum's).
+DIFFERENCES = [
+    ("imei", "is_valid", "35686800004141", False, True),  # 14 digits, no check
+    ("imei", "is_valid", "3568680000414120", False, True),  # an IMEISV
+    ("ismn", "is_valid", "M230671187", False, True),  # the old form
+    ("isbn", "is_valid", "306406152", False, True),  # an SBN
+    ("isbn", "format", "9780306406157", "9780306406157", "978-0-306-40615-7"),
+    ("lei", "is_valid", "213800KUD8LAJWSQ951", False, True),  # 19 characters
+    ("lei", "is_valid", "213800KUD8LAJWSQ9DE1", False, True),  # a letter in the check
+    ("us.rtn", "is_valid", "1110-0002-5", True, False),
+    ("cusip", "is_valid", "DUS-0421C-5", True, False),
+    ("gb.sedol", "compact", "b15-kxq-8", "B15KXQ8", "B15-KXQ-8"),
+    ("ean", "calc_check_digit", "12", "refused", "3"),  # no GTIN has 3 digits
+]
+
+
+@pytest.mark.parametrize("path, call, number, mine, peer", DIFFERENCES)
+def test_the_differences(path, call, number, mine, peer):
+    assert outcome(getattr(ours(path), call), number) == mine
+    assert outcome(getattr(theirs(path), call), number) == peer
+
+
+def test_identifiers_published_examples_through_the_modules():
+    # The examples in stdnum's own documentation of each module, through
+    # kelvorn's: valid ones give the same compact form.
+    for path, number, compact in [("ean", "73513537", "73513537"), ("ean", "98412345678908", "98412345678908"),
+                                  ("isbn", "978-9024538270", "9789024538270"), ("issn", "0024-9319", "00249319"),
+                                  ("ismn", "979-0-3452-4680-5", "9790345246805"),
+                                  ("lei", "213800KUD8LAJWSQ9D15", "213800KUD8LAJWSQ9D15"),
+                                  ("isin", "US0378331005", "US0378331005"), ("cusip", "DUS0421C5", "DUS0421C5"),
+                                  ("imei", "35-417803-685978-9", "354178036859789"),
+                                  ("gb.sedol", "B15KXQ8", "B15KXQ8"), ("us.rtn", "111000025", "111000025")]:
+        if any(row[0] == path for row in IDENTIFIERS):
+            assert ours(path).validate(number) == theirs(path).validate(number) == compact
