@@ -277,3 +277,32 @@ def test_identifiers_published_examples_through_the_modules():
                                   ("gb.sedol", "B15KXQ8", "B15KXQ8"), ("us.rtn", "111000025", "111000025")]:
         if any(row[0] == path for row in IDENTIFIERS):
             assert ours(path).validate(number) == theirs(path).validate(number) == compact
+
+
+# stdnum's conversions that kelvorn's modules also have, on the same
+# numbers: (module, the rows whose numbers are used, the call on each).
+CONVERSIONS = [
+    ("cusip", "cusip", lambda module, number: module.to_isin(number)),
+    ("gb.sedol", "gb.sedol", lambda module, number: module.to_isin(number)),
+    ("issn", "issn", lambda module, number: module.to_ean(number)),
+    ("issn", "issn", lambda module, number: module.to_ean(number, "05")),
+    ("isbn", "isbn", lambda module, number: module.isbn_type(number)),
+    ("isin", "cusip", lambda module, number: module.from_natid("us", number)),
+    ("isin", "gb.sedol", lambda module, number: module.from_natid("GB", number)),
+]
+
+
+@pytest.mark.parametrize("path, source, call", CONVERSIONS, ids=[f"{row[0]}-{row[1]}" for row in CONVERSIONS])
+def test_conversions_agree_with_stdnum(path, source, call):
+    row = next((row for row in IDENTIFIERS if row[0] == source), None)
+    if row is None or not any(other[0] == path for other in IDENTIFIERS):
+        pytest.skip(f"kelvorn has no {source} or {path}")
+    valid, broken, as_written = numbers_for(*row)
+    # On the numbers stdnum finds valid: on others, stdnum converts what
+    # kelvorn refuses (a CUSIP of 10 characters into an ISIN of 13).
+    numbers = [number for number in valid + broken + as_written if theirs(source).is_valid(number)]
+    assert len(numbers) >= ROUNDS
+    differ = [("convert", number, outcome(call, ours(path), number), outcome(call, theirs(path), number))
+              for number in numbers]
+    counts, unexplained = classified(source, [case for case in differ if case[2] != case[3]])
+    assert unexplained == [], unexplained[:5]

@@ -8,11 +8,14 @@ run by the library's ``cusip`` row.
 '5'
 >>> cusip.is_valid("DUS0421CN")
 False
+>>> cusip.to_isin("91324PAE2")
+'US91324PAE25'
 """
 from . import check_digit as _check_digit
+from . import complete as _complete
 from ._shaped import identifier
 
-__all__ = ["compact", "calc_check_digit", "validate", "is_valid"]
+__all__ = ["compact", "calc_check_digit", "validate", "is_valid", "to_isin"]
 
 _SCHEME = "cusip"
 _compact, _is_valid, _validate = identifier(_SCHEME)
@@ -38,3 +41,8 @@ def is_valid(number: str) -> bool:
     """Whether ``number`` is a CUSIP, separators aside, with its right check
     digit."""
     return _is_valid(number)
+
+
+def to_isin(number: str) -> str:
+    """The ISIN of a US security: US, the CUSIP and the ISIN's check digit."""
+    return _complete("isin", "US" + _compact(number))

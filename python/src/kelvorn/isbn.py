@@ -8,14 +8,18 @@ run by the library's ``isbn`` row (ISBN-10 or ISBN-13).
 '9780306406157'
 >>> isbn.is_valid("0-306-40615-3")
 False
+>>> isbn.isbn_type("0-306-40615-2")
+'ISBN10'
 
 ``format`` gives the compact form: the hyphens between an ISBN's parts
 need the registration groups' ranges, which kelvorn does not hold.
 """
+from typing import Optional
+
 from . import complete as _complete
 from ._shaped import identifier, printed
 
-__all__ = ["compact", "validate", "is_valid", "format"]
+__all__ = ["compact", "validate", "is_valid", "format", "isbn_type"]
 
 _compact, _is_valid, _validate = identifier("isbn")
 _format = printed("isbn")
@@ -51,3 +55,10 @@ def format(number: str, separator: str = "-", convert: bool = False) -> str:  # 
     """``number`` as kelvorn prints it: compact, without hyphens."""
     code = _format(number)
     return _as_isbn13(code) if convert else code
+
+
+def isbn_type(number: str) -> Optional[str]:
+    """``"ISBN10"`` or ``"ISBN13"`` for a valid ISBN, else None."""
+    if not _is_valid(number):
+        return None
+    return "ISBN10" if len(_compact(number)) == 10 else "ISBN13"

@@ -8,11 +8,14 @@ run by the library's ``issn`` row.
 '9'
 >>> issn.format("00249319")
 '0024-9319'
+>>> issn.to_ean("0264-3596")
+'9770264359008'
 """
 from . import check_digit as _check_digit
+from . import complete as _complete
 from ._shaped import identifier, printed
 
-__all__ = ["compact", "calc_check_digit", "validate", "is_valid", "format"]
+__all__ = ["compact", "calc_check_digit", "validate", "is_valid", "format", "to_ean"]
 
 _SCHEME = "issn"
 _compact, _is_valid, _validate = identifier(_SCHEME)
@@ -45,3 +48,9 @@ def is_valid(number: str) -> bool:
 def format(number: str) -> str:  # noqa: A001 - stdnum's name
     """``number`` as printed: ``NNNN-NNNN``."""
     return _format(number)
+
+
+def to_ean(number: str, issue_code: str = "00") -> str:
+    """The EAN-13 of a valid ISSN: 977, its first 7 digits, the issue code
+    and the EAN's check digit."""
+    return _complete("gtin-13", "977" + _validate(number)[:-1] + issue_code)

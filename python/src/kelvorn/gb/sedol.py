@@ -8,11 +8,14 @@ functions, run by the library's ``sedol`` row.
 '8'
 >>> sedol.is_valid("B15KXQ7")
 False
+>>> sedol.to_isin("B15KXQ8")
+'GB00B15KXQ89'
 """
 from .. import check_digit as _check_digit
+from .. import complete as _complete
 from .._shaped import identifier
 
-__all__ = ["compact", "calc_check_digit", "validate", "is_valid"]
+__all__ = ["compact", "calc_check_digit", "validate", "is_valid", "to_isin"]
 
 _SCHEME = "sedol"
 _compact, _is_valid, _validate = identifier(_SCHEME)
@@ -38,3 +41,9 @@ def is_valid(number: str) -> bool:
     """Whether ``number`` is a SEDOL, separators aside, with its right check
     digit."""
     return _is_valid(number)
+
+
+def to_isin(number: str) -> str:
+    """The ISIN of a security the SEDOL names: GB00, the SEDOL and the
+    ISIN's check digit."""
+    return _complete("isin", "GB00" + _compact(number))
