@@ -20,7 +20,7 @@ from stdnum.iso7064 import mod_97_10 as stdnum_mod_97_10
 
 import kelvorn
 
-from test_stdnum_modules import corrupted, outcome
+from test_stdnum_modules import corrupted, landed, outcome
 
 DIGITS = "0123456789"
 CAPITALS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
@@ -126,16 +126,7 @@ IDENTIFIERS = [
 ]
 
 
-def landed(scheme):
-    """Whether the library has the identifier: a module without its row
-    would be a fake."""
-    try:
-        kelvorn.is_valid(scheme, "0")
-        return True
-    except ValueError as error:
-        return isinstance(error, kelvorn.ValidationError)
-
-
+# Only what the library has: a module without its row would be a fake.
 IDENTIFIERS = [row for row in IDENTIFIERS if landed(row[1])]
 
 
@@ -214,6 +205,10 @@ CLASSES = {
     # stdnum takes an IMEI without its check (14 digits) and an IMEISV
     # (16); kelvorn takes the IMEI of 15.
     "imei length": lambda path, function, number: path == "imei" and len(digits_of(number)) in (14, 16),
+    # stdnum also checks the BBAN of a few countries by their own rules;
+    # kelvorn checks no national rule.
+    "national check": lambda path, function, number: path == "iban" and
+    digits_of(number)[:2].upper() in NATIONAL_CHECKS,
     # kelvorn takes any two letters as an ISIN's country; stdnum its list.
     "isin country": lambda path, function, number: path == "isin" and
     digits_of(number)[:2].upper() not in ISIN_COUNTRIES,

@@ -65,6 +65,27 @@ USER_CODE = {
 }
 
 
+USER_CODE["iban"] = """
+    from {package} import iban
+    from {package}.exceptions import ValidationError
+
+    def payees(rows):
+        accepted = {{}}
+        for name, account in rows:
+            try:
+                accepted[name] = iban.format(iban.validate(account))
+            except ValidationError as error:
+                accepted[name] = type(error).__name__
+        return accepted
+
+    result = (payees([("a", "GR16 0110 1050 0000 1054 7023 795"), ("b", "be31 4354 1116 1155"),
+                      ("c", "DE89 3704 0044 0532 0130 01"), ("d", "DE89 3704 0044 0532 0130"),
+                      ("e", "DE89-3704-0044-0532-0130-00")]),
+              iban.compact("GB82 WEST 1234 5698 7654 32"), iban.calc_check_digits("BExx435411161155"),
+              iban.is_valid("GB82WEST12345698765432"), iban.format("GB82WEST12345698765432", separator="-"))
+"""
+
+
 def run_user_code(name, package):
     namespace = {}
     exec(textwrap.dedent(USER_CODE[name]).format(package=package), namespace)
@@ -73,7 +94,18 @@ def run_user_code(name, package):
 
 @pytest.mark.parametrize("name", sorted(USER_CODE))
 def test_code_for_stdnum_runs_with_the_import_changed(name):
+    if name == "iban" and not landed("iban"):
+        pytest.skip("kelvorn has no iban yet")
     assert run_user_code(name, "kelvorn") == run_user_code(name, "stdnum")
+
+
+def landed(scheme):
+    """Whether the library has the scheme."""
+    try:
+        kelvorn.is_valid(scheme, "0")
+        return True
+    except ValueError as error:
+        return isinstance(error, kelvorn.ValidationError)
 
 
 def outcome(call, *arguments):
