@@ -1,16 +1,23 @@
 #!/usr/bin/env python3
-"""The Python package against python-stdnum: the Luhn check digit of
-1,000,000 numbers of 15 digits, per call and in one batch, measured in one
-run that alternates between the contenders slice by slice so that both see
-the same machine. Not a test: it prints figures.
+"""The Python package against python-stdnum, for 16-digit card numbers
+(Luhn) and EAN-13s: the check digit of the data and the verdict on the
+complete code, per call and in batches (a list, a numpy array of bytes
+"S", of str "U"). Measured in one run that alternates between the
+contenders slice by slice, so that all see the same machine; each figure
+is the median over the slices of the processor time (time.process_time)
+per item. Not a test: it prints figures, and the targets beside them.
 
 usage: KELVORN_EXT_LIBRARY=build/native/lib/libkelvorn_ext.so.1 PYTHONPATH=python/src \\
-       "$(scripts/setup.sh --python)" bench/python_vs_stdnum.py [COUNT]     (Debian's, with python3-stdnum)
+       "$(scripts/setup.sh --python)" bench/python_vs_stdnum.py [COUNT]
+       (Debian's Python, with python3-stdnum and python3-numpy)
 """
 import random
+import statistics
 import sys
 import time
 
+import numpy
+import stdnum.ean
 import stdnum.luhn
 
 import kelvorn
@@ -18,39 +25,93 @@ import kelvorn
 count = int(sys.argv[1]) if len(sys.argv) > 1 else 1_000_000
 slices = 20
 generator = random.Random(2024)
-numbers = ["".join(generator.choice("0123456789") for _ in range(15)) for _ in range(count)]
+
+# What the batches must reach, in times python-stdnum's speed.
+TARGETS = {"a call": 8, "list": 60, "numpy S": 150, "numpy U": 60}
 
 
-def stdnum_loop(items):
-    calc = stdnum.luhn.calc_check_digit
-    return [calc(item) for item in items]
+def digits(length):
+    return ["".join(generator.choice("0123456789") for _ in range(length)) for _ in range(count)]
 
 
-def kelvorn_loop(items):
-    check = kelvorn.check_digit
-    return [check("luhn", item) for item in items]
+def with_checks(datas, calc):
+    return [data + calc(data) for data in datas]
 
 
-def kelvorn_batch(items):
-    return kelvorn.check_digit_many("luhn", items)
+card_data = digits(15)
+ean_data = digits(12)
+CASES = [
+    # name, stdnum's module, kelvorn's scheme, the data, the complete codes
+    ("card number (Luhn, 16 digits)", stdnum.luhn, "luhn", card_data, with_checks(card_data, stdnum.luhn.calc_check_digit)),
+    ("EAN-13", stdnum.ean, "ean", ean_data, with_checks(ean_data, stdnum.ean.calc_check_digit)),
+]
 
 
-contenders = [stdnum_loop, kelvorn_loop, kelvorn_batch]
-seconds = {contender: 0.0 for contender in contenders}
-step = count // slices
-for start in range(0, count, step):
-    items = numbers[start:start + step]
-    answers = []
-    for contender in contenders:
-        began = time.perf_counter()
-        answers.append(contender(items))
-        seconds[contender] += time.perf_counter() - began
-    assert answers[0] == answers[1] == answers[2], "the contenders disagree"
+def contenders(module, scheme):
+    """Each way to compute the check digits, and each to compute the
+    verdicts, of a slice: (name, form, function of the slice as a list, as
+    S and as U arrays)."""
+    calc, valid = module.calc_check_digit, module.is_valid
+    check_digit, is_valid = kelvorn.check_digit, kelvorn.is_valid
+    return {
+        "check digit": [
+            ("stdnum, a loop", "stdnum", lambda items, s, u: [calc(item) for item in items]),
+            ("kelvorn.check_digit, a loop", "a call", lambda items, s, u: [check_digit(scheme, item) for item in items]),
+            ("kelvorn.check_digit_many, list", "list", lambda items, s, u: kelvorn.check_digit_many(scheme, items)),
+            ("kelvorn.check_digit_many, numpy S", "numpy S",
+             lambda items, s, u: kelvorn.check_digit_many(scheme, s)),
+            ("kelvorn.check_digit_many, numpy U", "numpy U",
+             lambda items, s, u: kelvorn.check_digit_many(scheme, u)),
+        ],
+        "is valid": [
+            ("stdnum, a loop", "stdnum", lambda items, s, u: [valid(item) for item in items]),
+            ("kelvorn.is_valid, a loop", "a call", lambda items, s, u: [is_valid(scheme, item) for item in items]),
+            ("kelvorn.is_valid_many, list", "list", lambda items, s, u: kelvorn.is_valid_many(scheme, items)),
+            ("kelvorn.is_valid_many, numpy S", "numpy S", lambda items, s, u: kelvorn.is_valid_many(scheme, s)),
+            ("kelvorn.is_valid_many, numpy U", "numpy U", lambda items, s, u: kelvorn.is_valid_many(scheme, u)),
+        ],
+    }
 
-per_number = {contender: seconds[contender] / count * 1e9 for contender in contenders}
-print(f"{count:,} numbers of 15 digits, Luhn check digit, ns per number:")
-print(f"  stdnum.luhn.calc_check_digit, a loop   {per_number[stdnum_loop]:8.1f}")
-print(f"  kelvorn.check_digit, a loop            {per_number[kelvorn_loop]:8.1f}"
-      f"   {per_number[stdnum_loop] / per_number[kelvorn_loop]:5.1f}x faster")
-print(f"  kelvorn.check_digit_many, one call     {per_number[kelvorn_batch]:8.1f}"
-      f"   {per_number[stdnum_loop] / per_number[kelvorn_batch]:5.1f}x faster")
+
+def measure(ways, items):
+    """The median over the slices of each way's processor time per item,
+    in ns; every way must give the same answers."""
+    per_item = {name: [] for name, _, _ in ways}
+    step = len(items) // slices
+    for start in range(0, step * slices, step):
+        part = items[start:start + step]
+        # The arrays are made outside the timing: the data sits in them.
+        as_s, as_u = numpy.array(part, dtype="S"), numpy.array(part, dtype="U")
+        answers = []
+        for name, _, way in ways:
+            began = time.process_time()
+            answers.append(way(part, as_s, as_u))
+            per_item[name].append((time.process_time() - began) / len(part) * 1e9)
+        # Compared outside the timing: an array's answers as a list's.
+        plain = [(answer if answer.dtype == bool else answer.astype("U")).tolist()
+                 if isinstance(answer, numpy.ndarray) else answer for answer in answers]
+        assert all(answer == plain[0] for answer in plain), "the contenders disagree"
+    return {name: statistics.median(times) for name, times in per_item.items()}
+
+
+print(f"{count:,} items a case, {slices} slices; processor time per item, the median over the slices")
+shortfalls = []
+for case, module, scheme, data, codes in CASES:
+    for task, ways in contenders(module, scheme).items():
+        items = data if task == "check digit" else codes
+        times = measure(ways, items)
+        baseline = times[ways[0][0]]
+        print(f"\n{case}, {task}:")
+        for name, form, _ in ways:
+            line = f"  {name:36s} {times[name]:8.1f} ns"
+            if form != "stdnum":
+                speedup = baseline / times[name]
+                target = TARGETS[form]
+                met = speedup >= target
+                line += f"   {speedup:6.1f}x stdnum   (target {target}x: {'met' if met else 'NOT MET'})"
+                if not met:
+                    shortfalls.append(f"{case}, {task}, {name}: {speedup:.1f}x of {target}x")
+            print(line)
+print("\ntargets not met:" if shortfalls else "\nevery target met")
+for shortfall in shortfalls:
+    print("  " + shortfall)

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kelvorn/kelvorn.hpp"
@@ -41,8 +42,7 @@ std::int32_t expected_check(const Scheme &scheme, const Check &check)
     if (!check) {
         return -static_cast<std::int32_t>(check.refusal);
     }
-    return scheme.info().arguments == Arguments::text_and_output ? static_cast<unsigned char>(check.characters[0])
-                                                                 : check.value;
+    return scheme.info().kind == Kind::characters ? static_cast<unsigned char>(check.characters[0]) : check.value;
 }
 
 }  // namespace
@@ -116,6 +116,56 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const std::string piece = text.substr(start, static_cast<std::size_t>(lengths[i]));
         require(result == expected_check(scheme, kelvorn::check(scheme, piece, options)));
         start += piece.size();
+    }
+
+    // The one-byte batch forms: the data as texts joined by its NULs, and as
+    // slots of a width the data picks, each text ending at its first NUL.
+    const auto verdict_of = [&](std::string_view code) {
+        const Verdict v = kelvorn::verify(scheme, code, options);
+        return v.refusal == Refusal::none ? std::int32_t{v.valid} : -static_cast<std::int32_t>(v.refusal);
+    };
+    std::vector<std::string_view> joined;
+    for (std::size_t from = 0;;) {
+        const std::size_t nul = text.find('\0', from);
+        joined.push_back(std::string_view(text).substr(from, nul == std::string::npos ? nul : nul - from));
+        if (nul == std::string::npos) {
+            break;
+        }
+        from = nul + 1;
+    }
+    const auto joined_count = static_cast<std::int32_t>(joined.size());
+    auto bytes = exact(std::string(joined.size(), '\x5A'));
+    auto *signed_bytes = reinterpret_cast<std::int8_t *>(bytes.get());
+    require(kelvorn_check_joined(number, block.get(), length, joined_count, mode_block.get(), reading, signed_bytes) ==
+            joined_count);
+    for (std::size_t i = 0; i < joined.size(); ++i) {
+        require(signed_bytes[i] == expected_check(scheme, kelvorn::check(scheme, joined[i], options)));
+    }
+    require(kelvorn_verify_joined(number, block.get(), length, joined_count, mode_block.get(), reading, signed_bytes) ==
+            joined_count);
+    for (std::size_t i = 0; i < joined.size(); ++i) {
+        require(signed_bytes[i] == verdict_of(joined[i]));
+    }
+    const std::size_t width = text.empty() ? 1 : 1 + static_cast<unsigned char>(text[0]) % 24;
+    const std::size_t slots = text.size() / width;
+    bytes = exact(std::string(slots, '\x5A'));
+    signed_bytes = reinterpret_cast<std::int8_t *>(bytes.get());
+    const auto slot_text = [&](std::size_t i) {
+        const std::string_view slot = std::string_view(text).substr(i * width, width);
+        return slot.substr(0, slot.find('\0'));
+    };
+    const auto slot_block = exact(text.substr(0, slots * width));
+    require(kelvorn_check_fixed(number, slot_block.get(), static_cast<std::int32_t>(width),
+                                static_cast<std::int32_t>(slots), mode_block.get(), reading,
+                                signed_bytes) == static_cast<std::int32_t>(slots));
+    for (std::size_t i = 0; i < slots; ++i) {
+        require(signed_bytes[i] == expected_check(scheme, kelvorn::check(scheme, slot_text(i), options)));
+    }
+    require(kelvorn_verify_fixed(number, slot_block.get(), static_cast<std::int32_t>(width),
+                                 static_cast<std::int32_t>(slots), mode_block.get(), reading,
+                                 signed_bytes) == static_cast<std::int32_t>(slots));
+    for (std::size_t i = 0; i < slots; ++i) {
+        require(signed_bytes[i] == verdict_of(slot_text(i)));
     }
     return 0;
 }

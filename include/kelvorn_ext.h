@@ -190,6 +190,30 @@ int32_t KELVORN_EXT_CALL kelvorn_check_many(int32_t scheme, const char *texts, c
 int32_t KELVORN_EXT_CALL kelvorn_verify_many(int32_t scheme, const char *texts, const int32_t *lengths, int32_t count,
                                              const char *mode, int32_t reading, int32_t *results);
 
+/* Many at once, one byte a result, for texts held in fixed-width slots (a
+ * numpy "S" array, a table's CHAR column): the i-th of `count` texts is in
+ * the `width` bytes at texts + i * width and ends at its first NUL, or at
+ * the slot's end. results[i] receives what kelvorn_check, or
+ * kelvorn_verify, gives for it as a signed byte; every check and reason
+ * fits (a check digit, a check character's byte value below 128, a reason
+ * from -1 to -10). Returns `count`, or a reason for the whole call (a NULL
+ * pointer, a negative width or count, an unknown scheme or reading) with
+ * nothing written. */
+int32_t KELVORN_EXT_CALL kelvorn_check_fixed(int32_t scheme, const char *texts, int32_t width, int32_t count,
+                                             const char *mode, int32_t reading, int8_t *results);
+int32_t KELVORN_EXT_CALL kelvorn_verify_fixed(int32_t scheme, const char *texts, int32_t width, int32_t count,
+                                              const char *mode, int32_t reading, int8_t *results);
+
+/* The same for `count` texts joined by a NUL between each two, in `size`
+ * bytes (as Python's "\0".join lays them out: no lengths to pass). Bytes
+ * that do not hold exactly count - 1 NULs (a text with a NUL of its own)
+ * give KELVORN_MISSING_ARGUMENT with nothing written; a count of 0 reads
+ * nothing. */
+int32_t KELVORN_EXT_CALL kelvorn_check_joined(int32_t scheme, const char *texts, int32_t size, int32_t count,
+                                              const char *mode, int32_t reading, int8_t *results);
+int32_t KELVORN_EXT_CALL kelvorn_verify_joined(int32_t scheme, const char *texts, int32_t size, int32_t count,
+                                               const char *mode, int32_t reading, int8_t *results);
+
 #ifdef __cplusplus
 }
 #endif

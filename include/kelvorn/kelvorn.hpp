@@ -772,8 +772,9 @@ template <detail::IdentifierEngine E>
         return Scheme::from_ordinal(ordinal);
     }
     // An export's name names only a scheme that has an export.
-    const bool export_name = name.size() > export_prefix.size() &&
-                             detail::same_ignoring_case(name.substr(0, export_prefix.size()), export_prefix);
+    const bool export_name =
+        name.size() > export_prefix.size() &&
+        detail::same_ignoring_case(std::string_view(name.data(), export_prefix.size()), export_prefix);
     if (export_name) {
         name.remove_prefix(export_prefix.size());
     }

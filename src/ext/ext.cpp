@@ -14,6 +14,8 @@
 #pragma GCC diagnostic pop
 #include <kelvorn/version.hpp>
 
+#include <bit>
+
 namespace {
 
 using namespace kelvorn;
@@ -209,6 +211,178 @@ constexpr std::int32_t written(std::int32_t number, const char *text, std::int32
     return static_cast<std::int32_t>(done.size);
 }
 
+// The batch forms that give a signed byte a result: every check and reason
+// fits, which the registry's character sets are held to here.
+constexpr bool checks_fit_a_byte()
+{
+    for (std::size_t index = 0; index < scheme_count; ++index) {
+        const bool fits = with_entry(index, [](const auto &entry) {
+            using E = typename std::remove_cvref_t<decltype(entry)>::Engine;
+            if constexpr (E::kind == Kind::characters && requires { entry.engine.check_characters; }) {
+                for (const char c : entry.engine.check_characters) {
+                    if (static_cast<unsigned char>(c) > 127) {
+                        return false;
+                    }
+                }
+            }
+            return true;
+        });
+        if (!fits) {
+            return false;
+        }
+    }
+    return reason<last_refusal> >= -128;
+}
+static_assert(checks_fit_a_byte(), "a check character or reason beyond a signed byte");
+
+constexpr std::size_t bytes_before_nul(const char *text, std::size_t width)
+{
+    std::size_t size = 0;
+    while (size < width && text[size] != '\0') {
+        ++size;
+    }
+    return size;
+}
+
+// The bytes of a text that ends at its first NUL or after `width` bytes;
+// eight bytes at a time (a copy into a word, which compiles to a load, not
+// a call) until a word holds a NUL.
+inline std::string_view up_to_nul(const char *text, std::size_t width)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    constexpr std::uint64_t tops = 0x8080808080808080;
+    // A bit at the top of each NUL byte, and perhaps of bytes above the
+    // first NUL, never below it: the lowest bit set is the first NUL's.
+    const auto nuls = [&](std::size_t at) {
+        std::uint64_t word = 0;
+        __builtin_memcpy(&word, text + at, 8);
+        return (word - ones) & ~word & tops;
+    };
+    const auto first_nul = [&](std::size_t at, std::uint64_t found) -> std::size_t {
+        if constexpr (std::endian::native == std::endian::little) {
+            return at + static_cast<std::size_t>(std::countr_zero(found)) / 8;
+        } else {
+            return at + bytes_before_nul(text + at, 8);
+        }
+    };
+    std::size_t size = 0;
+    for (; size + 8 <= width; size += 8) {
+        if (const std::uint64_t found = nuls(size); found != 0) {
+            return {text, first_nul(size, found)};
+        }
+    }
+    if (size == width) {
+        return {text, width};
+    }
+    // The slot's last eight bytes, read again where they overlap the ones
+    // before, settle the rest at once.
+    if (width >= 8) {
+        const std::uint64_t found = nuls(width - 8);
+        return {text, found == 0 ? width : first_nul(width - 8, found)};
+    }
+    return {text, bytes_before_nul(text, width)};
+}
+
+// A byte of result for each text that `texts(visit)` hands to `visit(i,
+// text)`, the call's arguments checked first and the scheme chosen once.
+template <typename Texts, typename Each>
+constexpr std::int32_t bytewise(std::int32_t scheme, const char *mode, std::int32_t reading, std::int32_t count,
+                                std::int8_t *results, Texts texts, Each each)
+{
+    const Call call = prepare(scheme, mode, reading);
+    if (call.refusal != Refusal::none) {
+        return negated(call.refusal);
+    }
+    with_entry(call.scheme.index(), [&](const auto &entry) {
+        texts([&](std::int32_t i, std::string_view text) {
+            results[i] = static_cast<std::int8_t>(each(entry, call, text));
+        });
+    });
+    return count;
+}
+
+template <typename Each>
+constexpr std::int32_t fixed(std::int32_t scheme, const char *texts, std::int32_t width, std::int32_t count,
+                             const char *mode, std::int32_t reading, std::int8_t *results, Each each)
+{
+    if (texts == nullptr || results == nullptr || width < 0 || count < 0) {
+        return negated(Refusal::missing_argument);
+    }
+    return bytewise(
+        scheme, mode, reading, count, results,
+        [&](auto visit) {
+            const auto stride = static_cast<std::size_t>(width);
+            for (std::int32_t i = 0; i < count; ++i) {
+                visit(i, up_to_nul(texts + static_cast<std::size_t>(i) * stride, stride));
+            }
+        },
+        each);
+}
+
+template <typename Each>
+constexpr std::int32_t joined(std::int32_t scheme, const char *texts, std::int32_t size, std::int32_t count,
+                              const char *mode, std::int32_t reading, std::int8_t *results, Each each)
+{
+    if (texts == nullptr || results == nullptr || size < 0 || count < 0) {
+        return negated(Refusal::missing_argument);
+    }
+    const auto end = static_cast<std::size_t>(size);
+    if (count > 0) {
+        // One pass, which the compiler vectorises, before anything is written.
+        std::size_t nuls = 0;
+        for (std::size_t at = 0; at < end; ++at) {
+            nuls += texts[at] == '\0' ? 1U : 0U;
+        }
+        if (nuls != static_cast<std::size_t>(count) - 1) {
+            return negated(Refusal::missing_argument);
+        }
+    }
+    return bytewise(
+        scheme, mode, reading, count, results,
+        [&](auto visit) {
+            std::size_t start = 0;
+            for (std::int32_t i = 0; i < count; ++i) {
+                const std::string_view text = up_to_nul(texts + start, end - start);
+                visit(i, text);
+                start += text.size() + 1;
+            }
+        },
+        each);
+}
+
+// What the batch forms give for each text: read strictly or laxly, the
+// options settled once for the call and a text that the scheme accepts
+// answered by the core's tight loop, inlined here; anything else, and
+// every text read as the export, by the full call, which explains it.
+constexpr auto check_each = [](const auto &entry, const Call &call, std::string_view data) {
+    using E = typename std::remove_cvref_t<decltype(entry)>::Engine;
+    if constexpr (detail::Engine<E>) {
+        if (call.options.reading != Reading::as_export) {
+            const detail::Settled settled = detail::settle(E::kind, entry.exported(), call.options);
+            if (settled.refusal == Refusal::none) {
+                if (const auto accepted = detail::check_accepted(entry, data, settled.mode, call.options.reading)) {
+                    return check_result(call.scheme, *accepted);
+                }
+            }
+        }
+    }
+    return check_result(call.scheme, check(entry, data, call.options));
+};
+constexpr auto verify_each = [](const auto &entry, const Call &call, std::string_view code) {
+    using E = typename std::remove_cvref_t<decltype(entry)>::Engine;
+    if constexpr (detail::Engine<E>) {
+        if (call.options.reading != Reading::as_export) {
+            const detail::Settled settled = detail::settle(E::kind, entry.exported(), call.options);
+            if (settled.refusal == Refusal::none) {
+                if (const auto accepted = detail::verify_accepted(entry, code, settled.mode, call.options.reading)) {
+                    return verify_result(*accepted);
+                }
+            }
+        }
+    }
+    return verify_result(verify(entry, code, call.options));
+};
+
 }  // namespace
 
 extern "C" {
@@ -339,6 +513,30 @@ int32_t KELVORN_EXT_CALL kelvorn_verify_many(int32_t scheme, const char *texts, 
                 [](const auto &entry, const Call &call, std::string_view code) {
                     return verify_result(verify(entry, code, call.options));
                 });
+}
+
+int32_t KELVORN_EXT_CALL kelvorn_check_fixed(int32_t scheme, const char *texts, int32_t width, int32_t count,
+                                             const char *mode, int32_t reading, int8_t *results)
+{
+    return fixed(scheme, texts, width, count, mode, reading, results, check_each);
+}
+
+int32_t KELVORN_EXT_CALL kelvorn_verify_fixed(int32_t scheme, const char *texts, int32_t width, int32_t count,
+                                              const char *mode, int32_t reading, int8_t *results)
+{
+    return fixed(scheme, texts, width, count, mode, reading, results, verify_each);
+}
+
+int32_t KELVORN_EXT_CALL kelvorn_check_joined(int32_t scheme, const char *texts, int32_t size, int32_t count,
+                                              const char *mode, int32_t reading, int8_t *results)
+{
+    return joined(scheme, texts, size, count, mode, reading, results, check_each);
+}
+
+int32_t KELVORN_EXT_CALL kelvorn_verify_joined(int32_t scheme, const char *texts, int32_t size, int32_t count,
+                                               const char *mode, int32_t reading, int8_t *results)
+{
+    return joined(scheme, texts, size, count, mode, reading, results, verify_each);
 }
 
 }  // extern "C"

@@ -321,7 +321,12 @@ struct WeightsFromRight {
                     static_cast<std::uint64_t>(static_cast<std::int64_t>(divisor) + weight.large) * state.large[index];
             }
         }
-        return finish.of_remainder(static_cast<std::uint32_t>(sum % divisor));
+        // A 32-bit division where the sum allows, as for every text of a
+        // sensible length: several times quicker than a 64-bit one.
+        const std::uint32_t remainder = sum <= std::numeric_limits<std::uint32_t>::max()
+                                            ? static_cast<std::uint32_t>(sum) % static_cast<std::uint32_t>(divisor)
+                                            : static_cast<std::uint32_t>(sum % divisor);
+        return finish.of_remainder(remainder);
     }
 };
 

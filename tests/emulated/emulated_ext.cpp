@@ -94,6 +94,14 @@ std::int32_t total(const std::int32_t *lengths, std::int32_t count)
 
 std::int32_t four_bytes_each(std::int32_t count) { return count > 0 ? 4 * count : 0; }
 
+// The bytes of `count` slots of `width` bytes each.
+std::int32_t slots(std::int32_t width, std::int32_t count)
+{
+    return width > 0 && count > 0 ? static_cast<std::int32_t>(std::int64_t{width} * count) : 0;
+}
+
+std::int32_t one_byte_each(std::int32_t count) { return count > 0 ? count : 0; }
+
 }  // namespace
 }  // namespace kelvorn::emulated
 
@@ -185,6 +193,36 @@ int32_t kelvorn_verify_many(int32_t scheme, const char *texts, const int32_t *le
     return run("kelvorn_verify_many",
                {integer(scheme), bytes(texts, total(lengths, count)), bytes(lengths, four_bytes_each(count)),
                 integer(count), text(mode), integer(reading), buffer(results, four_bytes_each(count))});
+}
+
+int32_t kelvorn_check_fixed(int32_t scheme, const char *texts, int32_t width, int32_t count, const char *mode,
+                            int32_t reading, int8_t *results)
+{
+    return run("kelvorn_check_fixed",
+               {integer(scheme), bytes(texts, slots(width, count)), integer(width), integer(count), text(mode),
+                integer(reading), buffer(results, one_byte_each(count))});
+}
+
+int32_t kelvorn_verify_fixed(int32_t scheme, const char *texts, int32_t width, int32_t count, const char *mode,
+                             int32_t reading, int8_t *results)
+{
+    return run("kelvorn_verify_fixed",
+               {integer(scheme), bytes(texts, slots(width, count)), integer(width), integer(count), text(mode),
+                integer(reading), buffer(results, one_byte_each(count))});
+}
+
+int32_t kelvorn_check_joined(int32_t scheme, const char *texts, int32_t size, int32_t count, const char *mode,
+                             int32_t reading, int8_t *results)
+{
+    return run("kelvorn_check_joined", {integer(scheme), bytes(texts, size), integer(size), integer(count), text(mode),
+                                        integer(reading), buffer(results, one_byte_each(count))});
+}
+
+int32_t kelvorn_verify_joined(int32_t scheme, const char *texts, int32_t size, int32_t count, const char *mode,
+                              int32_t reading, int8_t *results)
+{
+    return run("kelvorn_verify_joined", {integer(scheme), bytes(texts, size), integer(size), integer(count), text(mode),
+                                         integer(reading), buffer(results, one_byte_each(count))});
 }
 
 }  // extern "C"

@@ -211,6 +211,7 @@ TEST(ExtendedLibrary, RefusedArguments)
     GuardedBytes out(std::string(8, '#'));
     std::int32_t lengths[] = {5};
     std::int32_t results[] = {77};
+    std::int8_t bytes[] = {77};
     std::int32_t position = -1;
     struct Row {
         std::int32_t result;
@@ -244,6 +245,20 @@ TEST(ExtendedLibrary, RefusedArguments)
          "a negative count"},
         {kelvorn_verify_many(99, data.data(), lengths, 1, nullptr, 0, results), KELVORN_UNKNOWN_SCHEME, "99"},
         {kelvorn_verify_many(4, data.data(), lengths, 1, nullptr, 7, results), KELVORN_BAD_READING, "reading 7"},
+        {kelvorn_check_fixed(4, nullptr, 5, 1, nullptr, 0, bytes), KELVORN_MISSING_ARGUMENT, "no texts"},
+        {kelvorn_check_fixed(4, data.data(), 5, 1, nullptr, 0, nullptr), KELVORN_MISSING_ARGUMENT, "no results"},
+        {kelvorn_check_fixed(4, data.data(), -5, 1, nullptr, 0, bytes), KELVORN_MISSING_ARGUMENT, "a negative width"},
+        {kelvorn_verify_fixed(4, data.data(), 5, -1, nullptr, 0, bytes), KELVORN_MISSING_ARGUMENT, "a negative count"},
+        {kelvorn_verify_fixed(99, data.data(), 5, 1, nullptr, 0, bytes), KELVORN_UNKNOWN_SCHEME, "99"},
+        {kelvorn_check_fixed(4, data.data(), 5, 1, nullptr, 3, bytes), KELVORN_BAD_READING, "reading 3"},
+        {kelvorn_check_joined(4, nullptr, 5, 1, nullptr, 0, bytes), KELVORN_MISSING_ARGUMENT, "no texts"},
+        {kelvorn_check_joined(4, data.data(), 5, 1, nullptr, 0, nullptr), KELVORN_MISSING_ARGUMENT, "no results"},
+        {kelvorn_verify_joined(4, data.data(), -1, 1, nullptr, 0, bytes), KELVORN_MISSING_ARGUMENT, "a negative size"},
+        {kelvorn_verify_joined(4, data.data(), 5, -1, nullptr, 0, bytes), KELVORN_MISSING_ARGUMENT, "a negative count"},
+        {kelvorn_check_joined(4, data.data(), 5, 2, nullptr, 0, bytes), KELVORN_MISSING_ARGUMENT,
+         "two texts without a NUL between them"},
+        {kelvorn_check_joined(0, data.data(), 5, 1, nullptr, 0, bytes), KELVORN_UNKNOWN_SCHEME, "scheme 0"},
+        {kelvorn_verify_joined(4, data.data(), 5, 1, nullptr, -1, bytes), KELVORN_BAD_READING, "reading -1"},
     };
     for (const Row &row : rows) {
         EXPECT_EQ(row.result, row.expected) << row.why;
@@ -251,6 +266,7 @@ TEST(ExtendedLibrary, RefusedArguments)
     EXPECT_EQ(position, 0) << "a refused argument blames no byte";
     EXPECT_EQ(std::string(out.data(), 8), "########") << "a refused call writes nothing";
     EXPECT_EQ(results[0], 77) << "a refused batch writes no result";
+    EXPECT_EQ(bytes[0], 77) << "a refused batch writes no result";
 }
 
 TEST(ExtendedLibrary, FindsSchemesByEveryName)
@@ -523,6 +539,145 @@ TEST(ExtendedLibrary, AgreesWithTheAlgorithmsTable)
         EXPECT_EQ(name.substr(0, static_cast<std::size_t>(length)), row.reason);
         EXPECT_EQ(outcome.position, row.position);
     }
+}
+
+// The batch forms that give a byte a result, for texts in fixed-width slots
+// and for texts joined by NULs: each text's result is the single call's for
+// it up to its first NUL. Every slot width from 0 to 20 (the library reads
+// eight bytes at a time, and may read a slot's last eight again), texts
+// that fill their slot or end at a NUL, in guarded memory that ends with
+// the last slot and a guarded result for each text.
+TEST(ExtendedLibrary, BatchesOfFixedWidthAndJoinedTextsAgreeWithSingleCalls)
+{
+    using namespace std::string_literals;
+    const std::vector<std::string> texts = {
+        ""s,
+        "7"s,
+        "79927398713"s,
+        "7992739871x"s,
+        "4111111111111111"s,
+        "A1234B"s,
+        "A12345B"s,
+        "CODE39W"s,
+        "code39"s,
+        "41111111111111112"s,
+        "9"s,
+        "12345678"s,
+        "123456789"s,
+        "0000000000000000"s,
+        "99999999999999999999"s,
+        "1234\0\0\0"s,
+        "12\0"
+        "34"s,
+        "\0"
+        "5"s,
+    };
+    const struct {
+        const char *scheme;
+        const char *mode;
+    } schemes[] = {{"luhn", nullptr},    {"ean", nullptr},    {"mod9", "sr"}, {"WM11", nullptr},
+                   {"codabar", nullptr}, {"code39", nullptr}, {"luhn", "dr"}};
+    const auto up_to_nul = [](std::string_view text) { return text.substr(0, text.find('\0')); };
+    for (const auto &scheme : schemes) {
+        const std::int32_t number_of = number(scheme.scheme);
+        ModeText mode(scheme.mode);
+        for (const std::int32_t reading : {KELVORN_STRICT, KELVORN_LAX, KELVORN_AS_EXPORT}) {
+            SCOPED_TRACE(std::string(scheme.scheme) + ", reading " + std::to_string(reading));
+            std::vector<Outcome> checks;
+            std::vector<Outcome> verdicts;
+            for (const std::string &text : texts) {
+                checks.push_back(check(number_of, up_to_nul(text), scheme.mode, reading));
+                verdicts.push_back(verify(number_of, up_to_nul(text), scheme.mode, reading));
+            }
+            for (std::size_t width = 0; width <= 20; ++width) {
+                std::string slots;
+                std::vector<std::size_t> kept;  // the texts that fit
+                for (std::size_t i = 0; i < texts.size(); ++i) {
+                    if (texts[i].size() <= width) {
+                        slots += texts[i] + std::string(width - texts[i].size(), '\0');
+                        kept.push_back(i);
+                    }
+                }
+                if (kept.empty()) {
+                    continue;
+                }
+                Bytes all(slots);
+                const auto kept_count = static_cast<std::int32_t>(kept.size());
+                for (const Call call : {Call::check, Call::verify}) {
+                    GuardedBytes results(std::string(kept.size(), '\x55'));
+                    auto *bytes = reinterpret_cast<std::int8_t *>(results.data());
+                    const std::int32_t given =
+                        call == Call::check
+                            ? kelvorn_check_fixed(number_of, all.data(), static_cast<std::int32_t>(width), kept_count,
+                                                  mode.c_str(), reading, bytes)
+                            : kelvorn_verify_fixed(number_of, all.data(), static_cast<std::int32_t>(width), kept_count,
+                                                   mode.c_str(), reading, bytes);
+                    ASSERT_EQ(given, kept_count) << "width " << width;
+                    for (std::size_t k = 0; k < kept.size(); ++k) {
+                        const Outcome &single = (call == Call::check ? checks : verdicts)[kept[k]];
+                        EXPECT_EQ(bytes[k], single.result) << "width " << width << ", \"" << texts[kept[k]] << '"';
+                    }
+                }
+            }
+            // Joined by NULs: only the texts without a NUL of their own.
+            std::string joined;
+            std::vector<std::size_t> kept;
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                if (texts[i].find('\0') == std::string::npos) {
+                    joined += (kept.empty() ? "" : std::string(1, '\0')) + texts[i];
+                    kept.push_back(i);
+                }
+            }
+            Bytes all(joined);
+            const auto kept_count = static_cast<std::int32_t>(kept.size());
+            for (const Call call : {Call::check, Call::verify}) {
+                GuardedBytes results(std::string(kept.size(), '\x55'));
+                auto *bytes = reinterpret_cast<std::int8_t *>(results.data());
+                const std::int32_t given = call == Call::check
+                                               ? kelvorn_check_joined(number_of, all.data(), all.size(), kept_count,
+                                                                      mode.c_str(), reading, bytes)
+                                               : kelvorn_verify_joined(number_of, all.data(), all.size(), kept_count,
+                                                                       mode.c_str(), reading, bytes);
+                ASSERT_EQ(given, kept_count);
+                for (std::size_t k = 0; k < kept.size(); ++k) {
+                    const Outcome &single = (call == Call::check ? checks : verdicts)[kept[k]];
+                    EXPECT_EQ(bytes[k], single.result) << '"' << texts[kept[k]] << '"';
+                }
+            }
+        }
+    }
+}
+
+TEST(ExtendedLibrary, JoinedTextsAreCountedByTheirNuls)
+{
+    Bytes three(
+        std::string_view("18\0\0"
+                         "5",
+                         5));  // "18", "", "5"
+    std::int8_t results[4] = {55, 55, 55, 55};
+    ASSERT_EQ(kelvorn_verify_joined(4, three.data(), three.size(), 3, nullptr, KELVORN_STRICT, results), 3);
+    EXPECT_EQ(results[0], 1);
+    EXPECT_EQ(results[1], KELVORN_TOO_SHORT);
+    EXPECT_EQ(results[2], KELVORN_TOO_SHORT);
+    EXPECT_EQ(results[3], 55) << "no result past the count";
+    // One NUL more or fewer than the count needs: nothing written.
+    for (const std::int32_t count : {2, 4}) {
+        std::int8_t untouched[4] = {55, 55, 55, 55};
+        EXPECT_EQ(kelvorn_verify_joined(4, three.data(), three.size(), count, nullptr, KELVORN_STRICT, untouched),
+                  KELVORN_MISSING_ARGUMENT);
+        EXPECT_EQ(untouched[0], 55);
+    }
+    // No bytes: one empty text, or none read at all.
+    std::int8_t one = 55;
+    EXPECT_EQ(kelvorn_check_joined(4, three.data(), 0, 1, nullptr, KELVORN_LAX, &one), 1);
+    EXPECT_EQ(one, 0);
+    EXPECT_EQ(kelvorn_check_joined(4, three.data(), 0, 0, nullptr, KELVORN_STRICT, &one), 0);
+    EXPECT_EQ(kelvorn_check_fixed(4, three.data(), 0, 1, nullptr, KELVORN_STRICT, &one), 1);
+    EXPECT_EQ(one, KELVORN_EMPTY) << "a slot of no bytes holds the empty text";
+    // The check character of a barcode scheme, as its byte value.
+    Bytes codabar(std::string_view("A1234B\0\0", 8));
+    EXPECT_EQ(kelvorn_check_fixed(number("codabar"), codabar.data(), 8, 1, nullptr, KELVORN_STRICT, &one), 1);
+    EXPECT_EQ(one, '5');
 }
 
 // Many generated texts, each through the library and through the C++ API

@@ -1,5 +1,5 @@
-// One table of the algorithms without an export, which every face is held
-// to: the C++ API, kelvorn_ext (natively, in the emulator and under Wine),
+// One table of the algorithms without an export and the identifiers, which
+// every face is held to: the C++ API, kelvorn_ext (natively, in the emulator and under Wine),
 // the tool, and Python (python/tests/test_algorithms.py reads the rows of
 // this file, so keep each row on one line in this shape).
 #pragma once
@@ -32,6 +32,32 @@ inline constexpr AlgorithmRow algorithm_rows[] = {
     {"mod11-x", "030640615", "2", "0306406152"},  // ISBN 0-306-40615-2
     {"mod11-x", "2434561", "X", "2434561X"},      // ISSN 2434-561X
     {"mod11-x", "0378595", "5", "03785955"},      // ISSN 0378-5955
+    // Identifiers: the data as people write it; the code compacted.
+    {"card", "4111 1111 1111 111", "1", "4111111111111111"},
+    {"pan", "5555-5555-5555-444", "4", "5555555555554444"},
+    {"imei", "49-015420-323751", "8", "490154203237518"},
+    {"gtin", "400638133393", "1", "4006381333931"},
+    {"ean-8", "9638507", "4", "96385074"},
+    {"upc", "03600029145", "2", "036000291452"},
+    {"gtin-14", "1001234512345", "7", "10012345123457"},
+    {"sscc", "00614141123456789", "0", "006141411234567890"},
+    {"gln", "061414100001", "2", "0614141000012"},
+    {"isbn-10", "0-306-40615", "2", "0306406152"},
+    {"isbn-10", "0-8044-2957", "X", "080442957X"},
+    {"isbn", "978-0-306-40615", "7", "9780306406157"},
+    {"isbn", "080442957", "X", "080442957X"},
+    {"issn", "0378-595", "5", "03785955"},
+    {"issn", "2434-561", "X", "2434561X"},
+    {"ismn", "979-0-2600-0043", "8", "9790260000438"},
+    {"lei", "5493001kjtiigc8y1r", "12", "5493001KJTIIGC8Y1R12"},
+    {"isin", "us037833100", "5", "US0378331005"},
+    {"isin", "AU0000XVGZA", "3", "AU0000XVGZA3"},
+    {"cusip", "03783310", "0", "037833100"},
+    {"cusip", "38259P50", "8", "38259P508"},
+    {"sedol", "B0YBKJ", "7", "B0YBKJ7"},
+    {"sedol", "071086", "0", "0710860"},
+    {"aba", "11100002", "5", "111000025"},
+    {"rtn", "02100002", "1", "021000021"},
     // clang-format on
 };
 
@@ -57,6 +83,19 @@ inline constexpr AlgorithmRefusal algorithm_refusals[] = {
     {"iso7064-97-10", "794A", true, "not_in_set", 4},
     {"mod11-x", "1234567890", false, "too_long", 10},
     {"mod11-x", "12345678901", true, "too_long", 10},
+    {"card", "4111 1111 1111 111a", true, "not_a_digit", 19},
+    {"card", "4111 1111 1111 1111 1111", true, "wrong_length", 24},  // the 20th digit
+    {"card", "4111 11", true, "wrong_length", 0},
+    {"gtin", "00", true, "wrong_length", 0},
+    {"isbn-13", "977-0-306-40615-7", true, "wrong_component", 1},
+    {"ismn", "979-1-2600-0043-8", true, "wrong_component", 1},
+    {"isbn-10", "0-30X-40615-2", true, "not_a_digit", 5},
+    {"issn", "0378-595Y", true, "not_in_set", 9},
+    {"isin", "1S0378331005", true, "not_in_set", 1},
+    {"sedol", "B0YBAJ7", true, "not_in_set", 5},
+    {"sedol", "0B1086", false, "not_a_digit", 2},
+    {"lei", "5493001KJTIIGC8Y1R1A", true, "not_a_digit", 20},
+    {"aba", "", true, "too_short", 0},
     // clang-format on
 };
 

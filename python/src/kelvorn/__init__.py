@@ -32,20 +32,24 @@ their set either way.
 """
 
 import ctypes
-import struct
 import sys
 from array import array
 from itertools import count, islice
-from typing import Callable, Iterable, Iterator, List, NamedTuple, Optional, Tuple, Union
+from types import MappingProxyType
+from typing import TYPE_CHECKING, Callable, Iterable, Iterator, List, Mapping, NamedTuple, Optional, Tuple, Union
 
 from . import _library
 from ._version import __version__
+
+if TYPE_CHECKING:  # neither is needed, but for arrays and Series
+    import numpy
+    import pandas
 
 __all__ = [
     "Scheme", "Verdict", "ValidationError", "InvalidLength", "InvalidFormat", "InvalidComponent", "InvalidChecksum",
     "check_digit",
     "complete", "is_valid", "validate", "check_digit_many", "is_valid_many", "validate_many", "schemes",
-    "library_version",
+    "library_version", "compact", "format", "REASONS",
 ]
 
 SchemeName = Union[str, bytes, int]
@@ -138,12 +142,20 @@ if not _ABOUT_THE_DATA.keys() <= _NUMBERS.keys():
     raise ImportError(f"kelvorn: the library names no reason {sorted(_ABOUT_THE_DATA.keys() - _NUMBERS.keys())}")
 _KINDS = dict(_listed(_library.kind_name, count(0)))
 _TOO_LONG = _NUMBERS["too_long"]
+_MISSING = _NUMBERS["missing_argument"]
 _BAD_MODE = _NUMBERS["bad_mode"]
 _SCHEMES = _library.scheme_count()
 # The schemes whose check is two digits: their result is the number the two
 # write, 2 to 98, and a complete code is two characters longer.
 _TWO_DIGITS = frozenset(number for number in range(1, _SCHEMES + 1)
                         if _KINDS.get(_library.scheme_kind(number)) == "two digits")
+
+# The reasons that validate_many gives for an array, as small integers: 0
+# for none (a valid code), 1 for a wrong check, then the library's reasons
+# about the data in the library's order.
+REASONS: Mapping[int, Optional[str]] = MappingProxyType(dict(enumerate(
+    [None, "invalid_checksum"] + [name for _, (name, kind, _) in sorted(_REASONS.items(), reverse=True)
+                                  if issubclass(kind, ValidationError)])))
 
 # The longest text the library takes: its lengths are int32_t. A complete
 # code needs two bytes more room, for the check and the NUL.
@@ -285,7 +297,8 @@ def check_digit(scheme: SchemeName, data: Text, mode: Optional[Text] = None, str
     if mode is not None:
         mode = _mode(mode)
     reading = 0 if strict else 1
-    result = _library.check(number, raw, len(raw), mode, reading, None)
+    # Every argument checked above, as check_unchecked needs.
+    result = _library.check_unchecked(number, raw, len(raw), mode, reading, None)
     if result >= 0:
         return _CHARACTERS[result] if number not in _TWO_DIGITS else f"{result:02d}"
     raise _error(result, data, _position(_library.check, number, raw, mode, reading))
@@ -293,7 +306,9 @@ def check_digit(scheme: SchemeName, data: Text, mode: Optional[Text] = None, str
 
 def complete(scheme: SchemeName, data: Text, mode: Optional[Text] = None, strict: bool = True) -> Text:
     """``data`` with its check digit or character in its place: the caller's
-    own text, ``str`` or ``bytes`` as given, with one character more.
+    own text, ``str`` or ``bytes`` as given, with the check's characters
+    more. An identifier's code is its data compacted (``compact``) with the
+    check in place.
 
     >>> complete("luhn", "7992739871")
     '79927398713'
@@ -331,6 +346,9 @@ def complete(scheme: SchemeName, data: Text, mode: Optional[Text] = None, strict
                 low = middle
             else:
                 at = middle - 1
+    if code[at + width:] != raw[at:]:
+        # An identifier's code is its data compacted: the library's own.
+        return code.decode("latin-1")
     return data[:at] + code[at:at + width].decode("ascii") + data[at:]
 
 
@@ -381,12 +399,31 @@ def is_valid(scheme: SchemeName, code: Text, mode: Optional[Text] = None, strict
     >>> is_valid("codabar", "A12345B")
     True
     """
-    result, refusal = _verify(scheme, code, mode, strict)
+    # Kept as thin as check_digit.
+    number = _names.get(scheme) or _number(scheme)
+    if type(code) is str and len(code) <= _LONGEST:
+        try:
+            raw = code.encode()
+        except UnicodeEncodeError:
+            raw = b""
+        if len(raw) != len(code):
+            raw = _raw(code)
+    elif type(code) is bytes and len(code) <= _LONGEST:
+        raw = code
+    else:
+        raw = _raw(code)
+    if mode is not None:
+        mode = _mode(mode)
+    if raw is None:  # longer than the library takes
+        return False
+    reading = 0 if strict else 1
+    # Every argument checked above, as verify_unchecked needs.
+    result = _library.verify_unchecked(number, raw, len(raw), mode, reading, None)
     if result == 1:
         return True
     if result == 0 or _about_the_data(result):
         return False
-    raise refusal()
+    raise _error(result, code, _position(_library.verify, number, raw, mode, reading))
 
 
 def _about_the_data(result: int) -> bool:
@@ -396,7 +433,9 @@ def _about_the_data(result: int) -> bool:
 # The batch forms cross into the library once for a run of items: at most
 # this many items, and this many bytes unless one item alone is longer. A
 # run of fewer bytes than the library takes has no item too long for it.
-_CHUNK = 65536
+# A run of 4,096 card numbers joined is 70 KB, which stays in the
+# processor's cache from the join to the results; 65,536 would not.
+_CHUNK = 4096
 _CHUNK_BYTES = 1 << 24
 assert _CHUNK_BYTES <= _LONGEST
 
@@ -410,100 +449,142 @@ def _items(items: Iterable[Text]) -> Iterator[Text]:
         raise TypeError(f"expected an iterable of str or bytes items, not {type(items).__name__}") from None
 
 
-def _chunks(items: Iterable[Text]) -> Iterator[Tuple[int, list, bytes, Union[bytes, array]]]:
-    """Each run of items, read from the iterable a run at a time: its first
-    index, its items, their bytes laid end to end, and their lengths as
-    int32_t (packed in one call, which refuses one beyond its range). An
-    item longer than the library takes is left out of the bytes, with the
-    length -1, for which the library gives KELVORN_MISSING_ARGUMENT."""
+class _Run(NamedTuple):
+    """A run of items and the library's results for them."""
+
+    start: int  # the index of its first item among all the items
+    items: list
+    results: bytes  # each item's result as a signed byte (-4 as 0xFC)
+    lengths: Optional[array]  # the lengths passed, -1 for an item too long for the library; None when not passed
+
+
+def _runs(joined, many, number: int, items: Iterable[Text], mode: Optional[bytes], reading: int) -> Iterator[_Run]:
+    """The library's results for every run of items, read from the iterable
+    a run at a time. A run of str goes to `joined` (kelvorn_check_joined or
+    kelvorn_verify_joined) in one join and one encode, with no lengths to
+    pack; anything else (bytes, an item with a NUL of its own, a run too
+    long) item by item to `many`, with the lengths."""
     iterator = _items(items)
+    sliced = type(items) in (list, tuple)
     start = 0
     while True:
         # A list or tuple sliced (a copy of pointers), anything else read.
-        chunk = items[start:start + _CHUNK] if type(items) in (list, tuple) else list(islice(iterator, _CHUNK))
+        chunk = items[start:start + _CHUNK] if sliced else list(islice(iterator, _CHUNK))
         if not chunk:
             return
-        try:
-            # The common case, all str of a sensible size, at C speed; the
-            # lengths also refuse anything without one, or too long. The
-            # join holds no more than the items themselves.
-            lengths = struct.pack(f"={len(chunk)}i", *map(len, chunk))
-            joined = "".join(chunk)
-            if len(joined) > _CHUNK_BYTES:
-                raise OverflowError
-        except (TypeError, OverflowError, struct.error):
-            yield from _pieces(start, chunk)
-        else:
-            try:
-                raw = joined.encode()
-            except UnicodeEncodeError:
-                raw = b""
-            if len(raw) != len(joined):
-                raw = joined.encode("latin-1", "replace")
-            yield start, chunk, raw, lengths
+        raw = _joined(chunk)
+        if raw is not None:
+            results = ctypes.create_string_buffer(len(chunk))
+            status = joined(number, raw, len(raw), len(chunk), mode, reading, results)
+            if status >= 0:
+                yield _Run(start, chunk, results.raw, None)
+            elif status != _MISSING:  # not a NUL inside an item, which the pieces take
+                raise ValueError(_REASONS[status][2])
+            else:
+                raw = None
+        if raw is None:
+            yield from _pieces(many, number, start, chunk, mode, reading)
         start += len(chunk)
 
 
-def _pieces(start: int, chunk: list) -> Iterator[Tuple[int, list, bytes, array]]:
+def _joined(chunk: list) -> Optional[bytes]:
+    """A run of str joined by NULs, one byte a character; None for a run
+    with anything but str in it, or of more than _CHUNK_BYTES."""
+    try:
+        joined = "\0".join(chunk)
+    except TypeError:
+        return None
+    if len(joined) > _CHUNK_BYTES:
+        return None
+    try:
+        raw = joined.encode()
+    except UnicodeEncodeError:  # a lone surrogate
+        raw = b""
+    # "?" stands for a character beyond U+00FF: no digit, in no set.
+    return raw if len(raw) == len(joined) else joined.encode("latin-1", "replace")
+
+
+def _pieces(many, number: int, start: int, chunk: list, mode: Optional[bytes], reading: int) -> Iterator[_Run]:
     """A run of items one by one, cut where its bytes would pass
-    _CHUNK_BYTES."""
+    _CHUNK_BYTES. An item longer than the library takes is left out of the
+    bytes, with the length -1, for which the library gives
+    KELVORN_MISSING_ARGUMENT."""
     first, raws, lengths, size = 0, [], array("i"), 0
     for offset, item in enumerate(chunk):
         raw = _raw(item)
         length = -1 if raw is None else len(raw)
         if size + length > _CHUNK_BYTES and lengths:
-            yield start + first, chunk[first:offset], b"".join(raws), lengths
+            yield _called(many, number, start + first, chunk[first:offset], b"".join(raws), lengths, mode, reading)
             first, raws, lengths, size = offset, [], array("i"), 0
         if raw is not None:
             raws.append(raw)
             size += length
         lengths.append(length)
-    yield start + first, chunk[first:], b"".join(raws), lengths
+    yield _called(many, number, start + first, chunk[first:], b"".join(raws), lengths, mode, reading)
 
 
 _LOW_BYTE = 0 if sys.byteorder == "little" else 3
 assert array("i").itemsize == 4
 
 
-def _many(function, number: int, items: Iterable[Text], mode: Optional[bytes], reading: int):
-    """Runs a batch function over every run of items: each run's first index,
-    items, results and lengths, and the low and high byte of each result
-    (the low byte is all a result needs once the high one says it is not
-    negative)."""
-    for start, chunk, raw, packed in _chunks(items):
-        size = len(chunk)
-        lengths = (ctypes.c_int32 * size).from_buffer_copy(packed)
-        results = array("i", bytes(4 * size))
-        status = function(number, raw, lengths, size, mode, reading, (ctypes.c_int32 * size).from_buffer(results))
-        if status < 0:
-            raise ValueError(_REASONS[status][2])
-        as_bytes = memoryview(results).cast("B")
-        yield start, chunk, results, lengths, as_bytes[_LOW_BYTE::4].tobytes(), as_bytes[3 - _LOW_BYTE::4].tobytes()
+def _called(many, number: int, start: int, chunk: list, raw: bytes, lengths: array, mode: Optional[bytes],
+            reading: int) -> _Run:
+    size = len(chunk)
+    results = array("i", bytes(4 * size))
+    status = many(number, raw, (ctypes.c_int32 * size).from_buffer(lengths), size, mode, reading,
+                  (ctypes.c_int32 * size).from_buffer(results))
+    if status < 0:
+        raise ValueError(_REASONS[status][2])
+    # The low byte of an int32_t result is the result as a signed byte.
+    return _Run(start, chunk, memoryview(results).cast("B")[_LOW_BYTE::4].tobytes(), lengths)
 
 
-def _refused(function, number: int, item: Text, result: int, length: int, mode: Optional[bytes], reading: int,
+def _result(run: _Run, offset: int) -> int:
+    """An item's result, negative for a reason."""
+    if run.lengths is not None and run.lengths[offset] < 0:
+        return _TOO_LONG
+    value = run.results[offset]
+    return value - 256 if value >= 0x80 else value
+
+
+def _refused(function, number: int, item: Text, result: int, mode: Optional[bytes], reading: int,
              index: int) -> Exception:
     """The exception for one refused item of a batch, found by its own call."""
-    if length < 0:
-        return _too_long(item, index=index)
     raw = _raw(item)
+    if raw is None:
+        return _too_long(item, index=index)
     return _error(result, item, _position(function, number, raw, mode, reading), index)
 
 
-def _negatives(high: bytes) -> Iterator[int]:
-    """The offsets of the negative results, by their high byte."""
-    offset = high.find(b"\xff")
+# A result's byte marked 0xFF when it is negative, a reason.
+_SIGNS = bytes(0xFF if value >= 0x80 else 0 for value in range(256))
+
+
+def _negatives(results: bytes) -> Iterator[int]:
+    """The offsets of the negative results."""
+    marked = results.translate(_SIGNS)
+    offset = marked.find(b"\xff")
     while offset >= 0:
         yield offset
-        offset = high.find(b"\xff", offset + 1)
+        offset = marked.find(b"\xff", offset + 1)
+
+
+def _is_array(items) -> bool:
+    """Whether the items are a numpy array or a pandas Series, which only
+    a program that has imported numpy or pandas can give."""
+    numpy = sys.modules.get("numpy")
+    pandas = sys.modules.get("pandas")
+    return (numpy is not None and isinstance(items, numpy.ndarray)) or (
+        pandas is not None and isinstance(items, pandas.Series))
 
 
 def check_digit_many(scheme: SchemeName, datas: Iterable[Text], mode: Optional[Text] = None, strict: bool = True,
-                     errors: str = "raise") -> List[Optional[str]]:
+                     errors: str = "raise") -> Union[List[Optional[str]], "numpy.ndarray", "pandas.Series"]:
     """``check_digit`` of each item, crossing into the library once for many
     items at a time. A refused item raises its error, with ``index`` set;
     with ``errors="none"`` its check is None instead and every other item
-    keeps its own.
+    keeps its own. A numpy array gives a numpy array (see the package's
+    README).
 
     >>> check_digit_many("luhn", ["7992739871", "411111111111111", b"1"])
     ['3', '1', '8']
@@ -518,55 +599,66 @@ def check_digit_many(scheme: SchemeName, datas: Iterable[Text], mode: Optional[T
     number = _number(scheme)
     mode = _mode(mode)
     reading = 0 if strict else 1
+    if _is_array(datas):
+        from . import _arrays as arrays  # numpy, imported only by now
+        return arrays.check_digit_many(number, datas, mode, reading, errors)
     checks: List[Optional[str]] = []
-    for start, chunk, results, lengths, low, high in _many(_library.check_many, number, datas, mode, reading):
+    for run in _runs(_library.check_joined, _library.check_many, number, datas, mode, reading):
         if number in _TWO_DIGITS:
-            found = [f"{result:02d}" for result in results]
+            found = [f"{value:02d}" for value in run.results]
+            clean = max(run.results, default=0) < 0x80  # no negative result
         else:
-            found = low.translate(_DIGITS_AS_TEXT).decode("latin-1")
-        if b"\xff" not in high:
+            found = run.results.translate(_DIGITS_AS_TEXT).decode("latin-1")
+            clean = found.isascii()  # no negative result, whose byte is 0x80 or more
+        if clean:
             checks.extend(found)
             continue
         kept: List[Optional[str]] = list(found)
-        for offset in _negatives(high):
-            result = results[offset] if lengths[offset] >= 0 else _TOO_LONG
+        for offset in _negatives(run.results):
+            result = _result(run, offset)
             if errors == "raise" or not _about_the_data(result):
-                raise _refused(_library.check, number, chunk[offset], result, lengths[offset], mode, reading,
-                               start + offset)
+                raise _refused(_library.check, number, run.items[offset], result, mode, reading, run.start + offset)
             kept[offset] = None
         checks.extend(kept)
     return checks
 
 
-# A verdict's low byte: 1 for a valid code, anything else (0, or a negative
-# reason's low byte) for one that is not.
+# A verdict's byte: 1 for a valid code, anything else (0, or a negative
+# reason's byte) for one that is not.
 _VALID = bytes(1 if value == 1 else 0 for value in range(256))
 _VERDICTS = (Verdict(False, "invalid_checksum"), Verdict(True))
 
 
 def is_valid_many(scheme: SchemeName, codes: Iterable[Text], mode: Optional[Text] = None,
-                  strict: bool = True) -> List[bool]:
+                  strict: bool = True) -> Union[List[bool], "numpy.ndarray", "pandas.Series"]:
     """``is_valid`` of each item, crossing into the library once for many
-    items at a time.
+    items at a time. A numpy array gives a numpy array of ``bool``.
 
     >>> is_valid_many("luhn", ["4111111111111111", "4111111111111112", "x"])
     [True, False, False]
     """
     number = _number(scheme)
     mode = _mode(mode)
+    reading = 0 if strict else 1
+    if _is_array(codes):
+        from . import _arrays as arrays
+        return arrays.is_valid_many(number, codes, mode, reading)
     verdicts: List[bool] = []
-    for _, _, results, _, low, _ in _many(_library.verify_many, number, codes, mode, 0 if strict else 1):
-        if (_BAD_MODE & 0xFF) in low and _BAD_MODE in results:
+    for run in _runs(_library.verify_joined, _library.verify_many, number, codes, mode, reading):
+        if (_BAD_MODE & 0xFF) in run.results:
             raise ValueError(_REASONS[_BAD_MODE][2])
-        verdicts.extend(map(bool, low.translate(_VALID)))
+        # Bytes of 0 and 1 read as bools, in C.
+        verdicts.extend(memoryview(run.results.translate(_VALID)).cast("?").tolist())
     return verdicts
 
 
 def validate_many(scheme: SchemeName, codes: Iterable[Text], mode: Optional[Text] = None,
-                  strict: bool = True) -> List[Verdict]:
+                  strict: bool = True) -> Union[List[Verdict], "numpy.ndarray", "pandas.DataFrame"]:
     """A ``Verdict`` for each item, ``(valid, reason, position)``: the reason
     and position that ``validate`` would raise with, both None for a valid
-    code; crossing into the library once for many items at a time.
+    code; crossing into the library once for many items at a time. A numpy
+    array gives a structured array (``valid``, ``reason`` a key of
+    ``REASONS``, ``position`` 0 for none).
 
     >>> validate_many("luhn", ["79927398713", "7992739871x", "79927398710"])
     [Verdict(valid=True, reason=None, position=None), \
@@ -576,13 +668,15 @@ Verdict(valid=False, reason='invalid_checksum', position=None)]
     number = _number(scheme)
     mode = _mode(mode)
     reading = 0 if strict else 1
+    if _is_array(codes):
+        from . import _arrays as arrays
+        return arrays.validate_many(number, codes, mode, reading)
     verdicts: List[Verdict] = []
-    for start, chunk, results, lengths, low, high in _many(_library.verify_many, number, codes, mode, reading):
-        found = list(map(_VERDICTS.__getitem__, low.translate(_VALID)))
-        for offset in _negatives(high):
-            result = results[offset] if lengths[offset] >= 0 else _TOO_LONG
-            error = _refused(_library.verify, number, chunk[offset], result, lengths[offset], mode, reading,
-                             start + offset)
+    for run in _runs(_library.verify_joined, _library.verify_many, number, codes, mode, reading):
+        found = list(map(_VERDICTS.__getitem__, run.results.translate(_VALID)))
+        for offset in _negatives(run.results):
+            error = _refused(_library.verify, number, run.items[offset], _result(run, offset), mode, reading,
+                             run.start + offset)
             if not isinstance(error, ValidationError):
                 raise error
             found[offset] = Verdict(False, error.reason, error.position)
@@ -603,6 +697,46 @@ def schemes() -> List[Scheme]:
                _library.text(_library.scheme_description, number))
         for number in range(1, _SCHEMES + 1)
     ]
+
+
+def _written(give, scheme: SchemeName, text: Text) -> Text:
+    """A text the library writes for an identifier, as the caller's type."""
+    number = _number(scheme)
+    raw = _raw(text)
+    if raw is None:
+        raise _too_long(text, 1)
+    # Grouping adds at most one separator for every character.
+    out = ctypes.create_string_buffer(2 * len(raw) + 1)
+    length = give(number, raw, len(raw), out, len(out))
+    if length < 0:
+        raise ValueError(_REASONS[length][2])
+    written = out.raw[:length]
+    return written if isinstance(text, bytes) else written.decode("latin-1")
+
+
+def compact(scheme: SchemeName, text: Text) -> Text:
+    """An identifier without its separators and in upper case; nothing is
+    judged (``validate`` does). A scheme that is no identifier gives the text
+    as it is.
+
+    >>> compact("isbn", "978-0-306-40615-7")
+    '9780306406157'
+    >>> compact("card", b"4111 1111 1111 1111")
+    b'4111111111111111'
+    """
+    return _written(_library.compact, scheme, text)
+
+
+def format(scheme: SchemeName, text: Text) -> Text:  # noqa: A001 (stdnum's name)
+    """An identifier in its usual printed form: card numbers in groups of
+    four, an ISSN as NNNN-NNNN; the compact form where there is none.
+
+    >>> format("card", "4111111111111111")
+    '4111 1111 1111 1111'
+    >>> format("issn", "03785955")
+    '0378-5955'
+    """
+    return _written(_library.format, scheme, text)
 
 
 def library_version() -> str:

@@ -44,15 +44,16 @@ def _load():
 library = _load()
 
 
-# Every argument declared: ctypes would pass an undeclared int of more than
-# 32 bits cut short or not at all. A declared c_int32 is cut short too
-# (ctypes does no overflow check), so the package refuses a length beyond
-# INT32_MAX before any call.
+# Every argument declared (but for check_unchecked below): ctypes would pass
+# an undeclared int of more than 32 bits cut short or not at all. A declared
+# c_int32 is cut short too (ctypes does no overflow check), so the package
+# refuses a length beyond INT32_MAX before any call.
 INT32_MAX = 2**31 - 1
 _int = ctypes.c_int32
 _text = ctypes.c_char_p  # bytes, or None for no mode
 _out = ctypes.POINTER(ctypes.c_char)  # a buffer from create_string_buffer
 _ints = ctypes.POINTER(ctypes.c_int32)  # an array, or byref() of one, or None
+_address = ctypes.c_void_p  # bytes, a ctypes array, or an address (a numpy array's memory)
 
 
 def _bound(name, *arguments):
@@ -84,6 +85,26 @@ check_many = _bound("check_many", _int, _text, _ints, _int, _text, _int, _ints)
 verify_many = _bound("verify_many", _int, _text, _ints, _int, _text, _int, _ints)
 compact = _bound("compact", _int, _text, _int, _out, _int)
 format = _bound("format", _int, _text, _int, _out, _int)
+check_fixed = _bound("check_fixed", _int, _address, _int, _int, _text, _int, _address)
+verify_fixed = _bound("verify_fixed", _int, _address, _int, _int, _text, _int, _address)
+check_joined = _bound("check_joined", _int, _address, _int, _int, _text, _int, _address)
+verify_joined = _bound("verify_joined", _int, _address, _int, _int, _text, _int, _address)
+
+
+
+def _unchecked(name):
+    """kelvorn_NAME once more, as a function object of its own with its
+    arguments undeclared: ctypes then converts them in C, which takes a
+    third off a single call's time. Only for a caller that has checked
+    every argument first: each int within 32 bits, the text bytes, the mode
+    bytes or None."""
+    function = library["kelvorn_" + name]
+    function.restype = _int
+    return function
+
+
+check_unchecked = _unchecked("check")
+verify_unchecked = _unchecked("verify")
 
 
 def text(give, *arguments):

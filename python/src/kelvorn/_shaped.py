@@ -1,10 +1,11 @@
 """What the modules shaped as python-stdnum's share. The library does the
 work, through the package's own functions; these take stdnum's arguments
 and give its kinds of answer."""
-import ctypes
 from typing import Callable, Tuple
 
-from . import _LONGEST, _library, _number, _raw, _too_long
+from . import _LONGEST, _library, _number
+from . import compact as _compact
+from . import format as _format
 from . import is_valid as _is_valid
 from . import validate as _validate
 
@@ -66,35 +67,24 @@ def verdicts(scheme: str, answer: Callable[[str], str] = lambda code: code
     return is_valid, validate
 
 
-def _text_of(give: Callable, scheme: str) -> Callable[[str], str]:
-    """The library's compact or format form of a text under one scheme.
-    Nothing is judged: the library drops the separators and folds the case
-    of whatever it is given."""
-    number = _number(scheme)
-
-    def call(text: str) -> str:
-        raw = _raw(text)
-        if raw is None:
-            raise _too_long(text)
-        # Room for a separator every fourth character, and the NUL.
-        out = ctypes.create_string_buffer(min(2 * len(raw) + 2, _LONGEST))
-        length = give(number, raw, len(raw), out, len(out))
-        if length < 0:
-            raise ValueError(f"kelvorn: the library refused to write {text!r} under {scheme}")
-        return out.raw[:length] if isinstance(text, bytes) else out.raw[:length].decode("latin-1")
-
-    return call
-
-
 def identifier(scheme: str) -> Tuple[Callable[[str], str], Callable[[str], bool], Callable[[str], str]]:
     """``compact``, ``is_valid`` and ``validate`` for an identifier: its
     separators and case are the library's to fold, and ``validate`` gives
     the compact form, as stdnum's does."""
-    compact = _text_of(_library.compact, scheme)
+    number = _number(scheme)  # found once: an int goes straight to the library
+
+    def compact(text: str) -> str:
+        return _compact(number, text)
+
     is_valid, validate = verdicts(scheme, compact)
     return compact, is_valid, validate
 
 
 def printed(scheme: str) -> Callable[[str], str]:
     """``format`` for an identifier: its usual printed form."""
-    return _text_of(_library.format, scheme)
+    number = _number(scheme)
+
+    def format(text: str) -> str:  # noqa: A001 - stdnum's name
+        return _format(number, text)
+
+    return format
