@@ -373,6 +373,38 @@ TEST_P(EveryScheme, StreamsTenMillionBytes)
     }
 }
 
+// Read laxly, a byte that is no digit counts 0: the same lengths with such
+// bytes here and there (those next to the digits among them), checked,
+// verified and streamed as the model reads them.
+TEST_P(EveryScheme, ReadsLongDataLaxly)
+{
+    if (model::is_barcode(ordinal())) {
+        GTEST_SKIP() << "a character set is read the same either way";
+    }
+    std::string source = long_data(ordinal());
+    const std::string strangers = "/:x \x80\xff";
+    for (std::size_t i = 7; i < source.size(); i += 97) {
+        source[i] = strangers[i % strangers.size()];
+    }
+    TextGenerator generate(4000 + static_cast<unsigned>(ordinal()));
+    for (const std::size_t length : {std::size_t{13}, std::size_t{256}, std::size_t{65'536}, std::size_t{10'000'000}}) {
+        const std::string data = source.substr(0, length);
+        for (const std::string &mode : modes_of(ordinal())) {
+            const std::string context = std::to_string(length) + " bytes, mode " + mode;
+            const Options options{mode, Reading::lax};
+            const Expected expected = expected_check(ordinal(), data, mode, Reading::lax);
+            ASSERT_EQ(show(check(scheme(), data, options)), expected.check()) << context;
+            EXPECT_EQ(show(fed(scheme(), data, options, Fed::data, generate, 100'000).check()), expected.check())
+                << context;
+            if (expected.refusal == Refusal::none) {
+                EXPECT_EQ(show(verify(scheme(), expected.code, options)), "valid") << context;
+                EXPECT_EQ(show(fed(scheme(), expected.code, options, Fed::code, generate, 100'000).verify()), "valid")
+                    << context;
+            }
+        }
+    }
+}
+
 // A card number fed a digit at a time, then a digit more.
 TEST(CppApi, IncrementalOfAKnownScheme)
 {

@@ -242,19 +242,34 @@ public:
     {
     }
 
+    // What the scheme accepts as it stands goes in as a run; the rest a
+    // byte at a time, which finds the refusal. With bytes held back (a
+    // code's check), the first `hold_` bytes of the piece push out those
+    // held before; then the run is the piece up to the bytes to hold, and
+    // everything after what it accepted goes on a byte at a time, as if
+    // fed so from the start.
     constexpr void feed(std::string_view piece) noexcept
     {
-        // A piece of data that the scheme accepts as it stands goes in at
-        // once; anything else a byte at a time, which finds the refusal.
-        if (hold_ == 0 && refusal_ == Refusal::none && entry_->engine.digit_data &&
-            piece.size() <= entry_->engine.data_limit - count_ && (!strict_ || all_digits(piece))) {
-            entry_->engine.add_text(state_, count_, piece);
-            count_ += piece.size();
-            fed_ += piece.size();
-            return;
+        std::size_t at = 0;
+        if (refusal_ == Refusal::none && piece.size() >= 2 * hold_) {
+            for (; at < hold_; ++at) {
+                take(static_cast<unsigned char>(piece[at]));
+            }
+            if (refusal_ == Refusal::none) {
+                const std::uint64_t room = entry_->engine.data_limit - count_;
+                const std::size_t size = piece.size() - hold_;
+                const std::string_view run(piece.data(), size < room ? size : static_cast<std::size_t>(room));
+                const std::size_t added = add_accepted(entry_->engine, state_, count_, run, strict_);
+                count_ += added;
+                fed_ += added;
+                for (unsigned k = 0; k < hold_; ++k) {
+                    held_[k] = static_cast<unsigned char>(piece[added + k]);
+                }
+                at = added + hold_;
+            }
         }
-        for (const char c : piece) {
-            take(static_cast<unsigned char>(c));
+        for (; at < piece.size(); ++at) {
+            take(static_cast<unsigned char>(piece[at]));
         }
     }
 
@@ -401,11 +416,8 @@ constexpr std::optional<Check> check_accepted(const Entry<E> &entry, std::string
     if (data.size() > entry.engine.data_limit || (data.empty() && reading == Reading::strict)) {
         return std::nullopt;
     }
-    if (entry.engine.digit_data && reading == Reading::strict && !all_digits(data)) {
-        return std::nullopt;
-    }
     typename E::State state = start_state(entry.engine);
-    if (!entry.engine.add_text(state, 0, data)) {
+    if (add_accepted(entry.engine, state, 0, data, reading == Reading::strict) != data.size()) {
         return std::nullopt;
     }
     return checked(entry.engine, entry.engine.check_value(state, data.size(), mode));
@@ -497,11 +509,10 @@ constexpr std::optional<Verdict> verify_accepted(const Entry<E> &entry, std::str
     // Made from the pointer, as in complete().
     const std::string_view head(code.data(), at);
     const std::string_view tail(code.data() + at + width, code.size() - at - width);
-    if (entry.engine.digit_data && reading == Reading::strict && !(all_digits(head) && all_digits(tail))) {
-        return std::nullopt;
-    }
     typename E::State state = start_state(entry.engine);
-    if (!entry.engine.add_text(state, 0, head) || !entry.engine.add_text(state, head.size(), tail)) {
+    const bool strict = reading == Reading::strict;
+    if (add_accepted(entry.engine, state, 0, head, strict) != head.size() ||
+        add_accepted(entry.engine, state, head.size(), tail, strict) != tail.size()) {
         return std::nullopt;
     }
     const CheckText expected = check_text(entry.engine, entry.engine.check_value(state, code.size() - width, mode));

@@ -153,22 +153,35 @@ constexpr int digit_value(unsigned char byte) { return digit_values[byte]; }
 
 constexpr bool is_digit(unsigned char byte) { return byte >= '0' && byte <= '9'; }
 
-// Whether every byte is a digit. Eight bytes at a time: a byte below "0"
-// borrows into its top bit when "0" is taken from it, one above "9" carries
-// into it when 127 - "9" is added to it, and the masks keep each byte's test
-// to itself.
-constexpr bool all_digits(std::string_view text)
+// Whether eight bytes read as one word hold one that is no digit: a byte
+// below "0" borrows into its top bit when "0" is taken from it, one above
+// "9" carries into it when 127 - "9" is added to it, and the masks keep each
+// byte's test to itself.
+constexpr bool holds_other_than_digits(std::uint64_t word)
 {
     constexpr std::uint64_t ones = 0x0101010101010101;
     constexpr std::uint64_t tops = 0x8080808080808080;
+    const std::uint64_t below = (word - ones * '0') & ~word & tops;
+    const std::uint64_t above = ((word + ones * (127 - '9')) | word) & tops;
+    return (below | above) != 0;
+}
+
+// Eight bytes from `at` as one word; a copy of fixed size compiles to a
+// load, not a call.
+inline std::uint64_t word_at(const char *at)
+{
+    std::uint64_t word = 0;
+    std::memcpy(&word, at, 8);
+    return word;
+}
+
+// Whether every byte is a digit, eight at a time.
+constexpr bool all_digits(std::string_view text)
+{
     std::size_t at = 0;
     if (!std::is_constant_evaluated()) {
         for (; at + 8 <= text.size(); at += 8) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, text.data() + at, 8);
-            const std::uint64_t below = (word - ones * '0') & ~word & tops;
-            const std::uint64_t above = ((word + ones * (127 - '9')) | word) & tops;
-            if ((below | above) != 0) {
+            if (holds_other_than_digits(word_at(text.data() + at))) {
                 return false;
             }
         }

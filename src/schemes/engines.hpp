@@ -10,7 +10,11 @@
 //    scheme allows, fed in pieces, with sums that never overflow; and
 //    `add_text(state, index, text)`, the same sums over a run of bytes at
 //    once, for data already known to be accepted (a byte that is not a
-//    digit counts 0, as in the exports).
+//    digit counts 0, as in the exports). The weighted digit schemes'
+//    engines also have `add_digits`, the same read strictly up to the
+//    first byte that is no digit, and run both through the SSE2 kernels
+//    (kernels.hpp) over whole blocks and their scalar loop,
+//    `add_text_scalar`, the definition, over the rest.
 // Both come to the same check value for the same data.
 #pragma once
 
@@ -25,6 +29,7 @@
 #include <utility>
 
 #include "../interface/rules.hpp"
+#include "kernels.hpp"
 
 namespace kelvorn {
 
@@ -146,6 +151,55 @@ constexpr Finish remainder_of(int divisor) { return finish_rule(Finish::Kind::re
 constexpr unsigned digit_or_none(unsigned byte)
 {
     return is_digit(static_cast<unsigned char>(byte)) ? byte - '0' : no_value;
+}
+
+// How many bytes from the start of `text` are digits: sixteen at a time
+// with the kernels, else eight, up to the block that holds the first other
+// byte.
+constexpr std::size_t leading_digits(std::string_view text)
+{
+    std::size_t count = 0;
+    if (!std::is_constant_evaluated()) {
+#if KELVORN_KERNELS
+        count = kernels::leading_digits(text);
+#else
+        while (count + 8 <= text.size() && !holds_other_than_digits(word_at(text.data() + count))) {
+            count += 8;
+        }
+#endif
+    }
+    while (count < text.size() && is_digit(static_cast<unsigned char>(text[count]))) {
+        ++count;
+    }
+    return count;
+}
+
+// The bytes of `text` from `start` on; made from the pointer, as substr's
+// range check would call the C++ runtime, which kelvorn_ext.dll has not got.
+constexpr std::string_view from(std::string_view text, std::size_t start)
+{
+    return {text.data() + start, text.size() - start};
+}
+
+// A run of bytes through an engine that has kernels (add_blocks) as well as
+// its scalar loop (add_text_scalar): the kernels take the whole blocks they
+// can, outside constant expressions, and the scalar loop the rest. Read
+// strictly, the run ends at the first byte that is no digit; the bytes
+// added are counted.
+template <bool strict, typename E>
+constexpr std::size_t add_with_blocks(const E &engine, typename E::State &state, std::uint64_t index,
+                                      std::string_view text)
+{
+    std::size_t done = 0;
+    if (!std::is_constant_evaluated()) {
+        done = engine.template add_blocks<strict>(state, index, text);
+    }
+    std::string_view rest = from(text, done);
+    if constexpr (strict) {
+        rest = {rest.data(), leading_digits(rest)};
+    }
+    engine.add_text_scalar(state, index + done, rest);
+    return done + rest.size();
 }
 
 // Products of a digit and its weight are added whole, or a two-digit product
@@ -279,9 +333,48 @@ struct WeightsFromRight {
         state.large[at] = add_reduced(state.large[at], value >= 5 ? 1 : 0, divisor);
     }
 
-    // A run of bytes at once: the packed sums of the exports' pass over
-    // chunks short enough for them, each chunk's classes then added in.
+    // A run of bytes at once, a byte that is no digit counting 0.
     constexpr bool add_text(State &state, std::uint64_t index, std::string_view text) const
+    {
+        add_with_blocks<false>(*this, state, index, text);
+        return true;
+    }
+
+    // The digits of a run up to its first byte that is none; how many.
+    constexpr std::size_t add_digits(State &state, std::uint64_t index, std::string_view text) const
+    {
+        return add_with_blocks<true>(*this, state, index, text);
+    }
+
+    // The class sums of the kernel's whole units, added into the classes
+    // they stand in from `index` on; the bytes taken.
+    template <bool strict>
+    std::size_t add_blocks(State &state, std::uint64_t index, std::string_view text) const
+    {
+#if KELVORN_KERNELS
+        if constexpr (kernels::unit_of<period> <= 64) {
+            const auto divisor = static_cast<std::uint32_t>(finish.divisor);
+            const auto sums = fold == Fold::digit_sum ? kernels::class_sums<period, true, strict>(text)
+                                                      : kernels::class_sums<period, false, strict>(text);
+            for (std::size_t offset = 0; offset < period; ++offset) {
+                const auto of_class = static_cast<std::size_t>((index + offset) % period);
+                state.digits[of_class] = add_reduced(
+                    state.digits[of_class], static_cast<std::uint32_t>(sums.digits[offset] % divisor), divisor);
+                state.large[of_class] = add_reduced(state.large[of_class],
+                                                    static_cast<std::uint32_t>(sums.large[offset] % divisor), divisor);
+            }
+            return sums.size;
+        }
+#endif
+        static_cast<void>(state);
+        static_cast<void>(index);
+        static_cast<void>(text);
+        return 0;
+    }
+
+    // The definition: the packed sums of the exports' pass over chunks
+    // short enough for them, each chunk's classes then added in.
+    constexpr void add_text_scalar(State &state, std::uint64_t index, std::string_view text) const
     {
         constexpr std::size_t chunk = 4096;
         static_assert((chunk + period - 1) / period * 9 < large_unit, "a chunk's class sums reach their packed count");
@@ -304,7 +397,6 @@ struct WeightsFromRight {
                 state.large[of_class] = add_reduced(state.large[of_class], sums[offset] / large_unit, divisor);
             }
         }
-        return true;
     }
 
     // A large digit's -9 is divisor - 9 modulo the divisor: the sum stays
@@ -521,15 +613,57 @@ struct RisingWeights {
         state.sum = add_reduced(state.sum, state.running, divisor);
     }
 
-    // A run of bytes at once, in chunks whose sum of running sums stays
-    // below 2^32. Every byte of a chunk also adds the running sum that came
-    // before the chunk.
-    constexpr bool add_text(State &state, std::uint64_t /*index*/, std::string_view text) const
+    // A run of bytes at once, a byte that is no digit counting 0.
+    constexpr bool add_text(State &state, std::uint64_t index, std::string_view text) const
+    {
+        add_with_blocks<false>(*this, state, index, text);
+        return true;
+    }
+
+    // The digits of a run up to its first byte that is none; how many.
+    constexpr std::size_t add_digits(State &state, std::uint64_t index, std::string_view text) const
+    {
+        return add_with_blocks<true>(*this, state, index, text);
+    }
+
+    // A chunk's running sum and sum of running sums, added in.
+    constexpr void add_chunk(State &state, std::size_t size, std::uint32_t running, std::uint32_t sum) const
+    {
+        const auto divisor = static_cast<std::uint64_t>(finish.divisor);
+        const std::uint64_t total = state.sum + std::uint64_t{state.running} * size + sum;
+        state.sum = static_cast<std::uint32_t>(total >= reduce_at ? total % divisor : total);
+        state.running = add_reduced(state.running, running, static_cast<std::uint32_t>(divisor));
+    }
+
+    // The kernel's chunks, as long as it takes them whole; the bytes taken.
+    template <bool strict>
+    std::size_t add_blocks(State &state, std::uint64_t /*index*/, std::string_view text) const
+    {
+        std::size_t done = 0;
+#if KELVORN_KERNELS
+        while (done < text.size()) {
+            const kernels::RisingSums sums = kernels::rising_sums<strict>(from(text, done));
+            add_chunk(state, sums.size, sums.running, sums.sum);
+            done += sums.size;
+            if (sums.size < kernels::rising_limit) {
+                break;
+            }
+        }
+#else
+        static_cast<void>(state);
+        static_cast<void>(text);
+#endif
+        return done;
+    }
+
+    // The definition: chunks whose sum of running sums stays below 2^32.
+    // Every byte of a chunk also adds the running sum that came before the
+    // chunk.
+    constexpr void add_text_scalar(State &state, std::uint64_t /*index*/, std::string_view text) const
     {
         constexpr std::uint64_t chunk = 16384;
         static_assert(9 * chunk * (chunk + 1) / 2 < (std::uint64_t{1} << 32),
                       "a chunk's sum of running sums overflows");
-        const auto divisor = static_cast<std::uint64_t>(finish.divisor);
         for (std::size_t start = 0; start < text.size(); start += chunk) {
             const std::size_t end = std::min<std::size_t>(text.size(), start + chunk);
             std::uint32_t running = 0;
@@ -538,11 +672,8 @@ struct RisingWeights {
                 running += digit_values[static_cast<unsigned char>(text[at])];
                 sum += running;
             }
-            const std::uint64_t total = state.sum + std::uint64_t{state.running} * (end - start) + sum;
-            state.sum = static_cast<std::uint32_t>(total >= reduce_at ? total % divisor : total);
-            state.running = add_reduced(state.running, running, static_cast<std::uint32_t>(divisor));
+            add_chunk(state, end - start, running, sum);
         }
-        return true;
     }
 
     [[nodiscard]] constexpr int check_value(const State &state, std::uint64_t /*length*/, Mode /*mode*/) const
@@ -613,8 +744,52 @@ struct DecimalRemainder {
         state.row = step(state.row, index, '0' + value);
     }
 
-    // A run of bytes at once: the table takes every byte as it is.
+    // A run of bytes at once, a byte that is no digit counting 0.
     constexpr bool add_text(State &state, std::uint64_t index, std::string_view text) const
+    {
+        add_with_blocks<false>(*this, state, index, text);
+        return true;
+    }
+
+    // The digits of a run up to its first byte that is none; how many.
+    constexpr std::size_t add_digits(State &state, std::uint64_t index, std::string_view text) const
+    {
+        return add_with_blocks<true>(*this, state, index, text);
+    }
+
+    // Over long data the number is a weighted sum: for a divisor prime to
+    // 10, the powers of 10 repeat every 6 positions (1, 3, 2, 6, 4, 5
+    // modulo 7; all 1 modulo 9), so the digits go by class, the index
+    // modulo 6, and a run whose length is a multiple of 6 shifts the
+    // remainder before it by 10^length, which is 1. The bytes taken.
+    template <bool strict>
+    std::size_t add_blocks(State &state, std::uint64_t /*index*/, std::string_view text) const
+    {
+#if KELVORN_KERNELS
+        const auto d = static_cast<std::uint32_t>(divisor);
+        if (fixed_digits || d % 2 == 0 || d % 5 == 0) {
+            return 0;
+        }
+        const kernels::ClassSums<6> sums = kernels::class_sums<6, false, strict>(text);
+        // The class of index c stands at a position p from the run's end
+        // with p - 1 = 5 - c modulo 6: its weight is 10^(5 - c).
+        std::uint32_t remainder = state.row / 256;
+        std::uint32_t weight = 1;
+        for (std::size_t c = 6; c-- > 0;) {
+            remainder = (remainder + weight * static_cast<std::uint32_t>(sums.digits[c] % d)) % d;
+            weight = weight * 10 % d;
+        }
+        state.row = 256 * remainder;
+        return sums.size;
+#else
+        static_cast<void>(state);
+        static_cast<void>(text);
+        return 0;
+#endif
+    }
+
+    // The definition: the table takes every byte as it is.
+    constexpr void add_text_scalar(State &state, std::uint64_t index, std::string_view text) const
     {
         std::size_t size = text.size();
         if (fixed_digits) {
@@ -625,7 +800,6 @@ struct DecimalRemainder {
             row = next[row + static_cast<unsigned char>(text[at])];
         }
         state.row = row;
-        return true;
     }
 
     [[nodiscard]] constexpr int check_value(const State &state, std::uint64_t length, Mode mode) const
@@ -1200,6 +1374,46 @@ constexpr CheckPlace place_of(const E &engine)
     } else {
         return CheckPlace::last;
     }
+}
+
+// Data read strictly, added as a run up to its first byte that is no digit:
+// how many bytes were added. Through the engine's kernels where it has them.
+template <typename E>
+constexpr std::size_t add_leading_digits(const E &engine, typename E::State &state, std::uint64_t index,
+                                         std::string_view text)
+{
+    if constexpr (requires { engine.add_digits(state, index, text); }) {
+        return engine.add_digits(state, index, text);
+    } else {
+        const std::size_t digits = leading_digits(text);
+        engine.add_text(state, index, {text.data(), digits});
+        return digits;
+    }
+}
+
+// The bytes from the start of a run that the scheme accepts as they stand,
+// read strictly or (digit data only) laxly, added: how many. Where one is
+// refused the sums go up to it, and the scalar engine finds it.
+template <typename E>
+constexpr std::size_t add_accepted(const E &engine, typename E::State &state, std::uint64_t index,
+                                   std::string_view text, bool strict)
+{
+    if (engine.digit_data) {
+        if (strict) {
+            return add_leading_digits(engine, state, index, text);
+        }
+        engine.add_text(state, index, text);
+        return text.size();
+    }
+    if (engine.add_text(state, index, text)) {
+        return text.size();
+    }
+    std::size_t members = 0;
+    while (members < text.size() && engine.value_of(static_cast<unsigned char>(text[members])) != no_value) {
+        ++members;
+    }
+    engine.add_text(state, index, {text.data(), members});
+    return members;
 }
 
 // What every engine provides: its kind, whether its data is digits, and

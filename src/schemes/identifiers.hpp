@@ -176,8 +176,10 @@ struct Identifier {
             }
         };
         if (country_last && data.size() >= 2) {
-            add(data.substr(2));
-            add(data.substr(0, 2));
+            // Views made from the pointer: substr's range check would call
+            // the C++ runtime, which kelvorn_ext.dll has not got.
+            add(std::string_view(data.data() + 2, data.size() - 2));
+            add(std::string_view(data.data(), 2));
         } else {
             add(data);
         }
