@@ -1,9 +1,10 @@
 """What the modules shaped as python-stdnum's share. The library does the
 work, through the package's own functions; these take stdnum's arguments
 and give its kinds of answer."""
+from functools import partial
 from typing import Callable, Tuple
 
-from . import _LONGEST, _library, _number
+from . import _number
 from . import compact as _compact
 from . import format as _format
 from . import is_valid as _is_valid
@@ -40,24 +41,12 @@ def hybrid_checksum(check: int, modulus: int) -> int:
 
 def verdicts(scheme: str, answer: Callable[[str], str] = lambda code: code
              ) -> Tuple[Callable[[str], bool], Callable[[str], str]]:
-    """``is_valid`` and ``validate`` for one scheme, with its number found
-    once: a str of one byte a character goes straight to the library, which
-    keeps a module's call near the cost of the one call into the library.
-    Anything else, and any refusal to explain, goes the package's own way.
-    ``validate`` gives ``answer`` of a valid code: the code itself, or an
-    identifier's compact form."""
-    number = _number(scheme)
-    verify = _library.verify
-
-    def is_valid(code: str) -> bool:
-        try:
-            raw = code.encode()
-        except (AttributeError, UnicodeEncodeError):  # bytes, or a lone surrogate
-            return _is_valid(scheme, code)
-        if len(raw) != len(code) or len(raw) > _LONGEST:
-            return _is_valid(scheme, code)
-        # Without a mode, every refusal is about the code: not valid.
-        return verify(number, raw, len(raw), None, 0, None) == 1
+    """``is_valid`` and ``validate`` for one scheme: the package's own
+    ``is_valid``, whose way to the library is the shortest, bound to the
+    scheme; ``validate`` gives ``answer`` of a valid code (the code itself,
+    or an identifier's compact form), and has the package explain a
+    refusal."""
+    is_valid = partial(_is_valid, scheme)
 
     def validate(code: str) -> str:
         if is_valid(code):
