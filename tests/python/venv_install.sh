@@ -28,16 +28,18 @@ KELVORN_EXT_LIBRARY=$library "$python" -m pip wheel --quiet --no-deps --no-build
 cp "$library" "$scratch/stripped.so"
 strip "$scratch/stripped.so"
 
-"$python" - "$scratch/build/python" "$scratch/stripped.so" <<'PY'
-import glob, subprocess, sys, zipfile
-folder, stripped = sys.argv[1:]
+"$python" - "$scratch/build/python" "$scratch/stripped.so" "$source_dir" <<'PY'
+import glob, pathlib, subprocess, sys, zipfile
+folder, stripped, source = sys.argv[1:]
 wheels = glob.glob(f"{folder}/*.whl")
 assert len(wheels) == 1, wheels
 with zipfile.ZipFile(wheels[0]) as wheel:
     names = wheel.namelist()
     package = sorted(name for name in names if name.startswith("kelvorn/"))
-    assert package == ["kelvorn/__init__.py", "kelvorn/_arrays.py", "kelvorn/_library.py", "kelvorn/_version.py",
-                       "kelvorn/libkelvorn_ext.so.1", "kelvorn/py.typed"], package
+    # The package's modules, those shaped as stdnum's among them, and this build's library.
+    modules = sorted(path.relative_to(f"{source}/python/src").as_posix()
+                     for path in pathlib.Path(f"{source}/python/src/kelvorn").rglob("*.py"))
+    assert package == sorted(modules + ["kelvorn/libkelvorn_ext.so.1", "kelvorn/py.typed"]), package
     assert wheel.read("kelvorn/libkelvorn_ext.so.1") == open(stripped, "rb").read(), "not this build's, stripped"
     info = next(name for name in names if name.endswith(".dist-info/WHEEL"))
     tags = [line for line in wheel.read(info).decode().splitlines() if line.startswith("Tag:")]

@@ -1,0 +1,1 @@
+"""Identifiers of the United Kingdom, at python-stdnum's paths: ``sedol``."""

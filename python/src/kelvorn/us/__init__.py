@@ -1,0 +1,1 @@
+"""Identifiers of the United States, at python-stdnum's paths: ``rtn``."""

@@ -1,0 +1,303 @@
+"""The identifier modules at python-stdnum's paths against stdnum's own:
+10,000 valid numbers (half made by kelvorn, half by stdnum), 10,000 with
+one error each and 2,000 of either written with spaces or hyphens, every
+module function both have called on each; and code written for stdnum's
+`iban` and `isbn` modules run with only its import changed. Each class of
+difference is counted and explained; the README lists them."""
+import collections
+import importlib
+import pathlib
+import random
+import re
+
+import pytest
+
+import stdnum
+from stdnum import ean as stdnum_ean
+from stdnum import isbn as stdnum_isbn
+from stdnum import luhn as stdnum_luhn
+from stdnum.iso7064 import mod_97_10 as stdnum_mod_97_10
+
+import kelvorn
+
+from test_stdnum_modules import corrupted, landed, outcome
+
+DIGITS = "0123456789"
+CAPITALS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+ALPHANUMERIC = DIGITS + CAPITALS
+ROUNDS = 10_000
+
+
+def rng_text(rng, alphabet, length):
+    return "".join(rng.choice(alphabet) for _ in range(length))
+
+
+def ours(path):
+    return importlib.import_module("kelvorn." + path)
+
+
+def theirs(path):
+    return importlib.import_module("stdnum." + path)
+
+
+# Each identifier's data before its check, and how each side completes it.
+def gtin_data(rng):
+    return rng_text(rng, DIGITS, rng.choice((7, 11, 12, 13)))
+
+
+def isbn_data(rng):
+    if rng.random() < 0.5:
+        return rng_text(rng, DIGITS, 9)
+    return rng.choice(("978", "979")) + rng_text(rng, DIGITS, 9)
+
+
+def isbn_by_stdnum(data):
+    # stdnum's ISBN module computes no check of its own in public; its EAN
+    # module does the 13-digit one, and its ISBN-10 conversion the other.
+    if len(data) == 12:
+        return data + stdnum_ean.calc_check_digit(data)
+    return stdnum_isbn.to_isbn10("978" + data + stdnum_ean.calc_check_digit("978" + data))
+
+
+def isbn_by_kelvorn(data):
+    return kelvorn.complete("isbn-13" if len(data) == 12 else "isbn-10", data)
+
+
+IBAN_STRUCTURES = {}
+for line in (pathlib.Path(stdnum.__file__).parent / "iban.dat").read_text().splitlines():
+    found = re.match(r'([A-Z]{2}) .*bban="([^"]+)"', line)
+    if found:
+        IBAN_STRUCTURES[found.group(1)] = re.findall(r"(\d+)!([nac])", found.group(2))
+KINDS = {"n": DIGITS, "a": CAPITALS, "c": ALPHANUMERIC}
+# The countries whose BBAN stdnum checks by the country's own rules, which
+# kelvorn does not.
+NATIONAL_CHECKS = {"BE", "ES", "ME", "NO"}
+
+
+def iban_data(rng):
+    country = rng.choice(sorted(IBAN_STRUCTURES))
+    return country + "".join(rng_text(rng, KINDS[kind], int(length)) for length, kind in IBAN_STRUCTURES[country])
+
+
+def iban_by_stdnum(data):
+    return data[:2] + theirs("iban").calc_check_digits(data[:2] + "00" + data[2:]) + data[2:]
+
+
+def iban_by_kelvorn(data):
+    return kelvorn.complete("iban", data)
+
+
+ISIN_COUNTRIES = sorted(theirs("isin")._country_codes)
+
+
+def isin_data(rng):
+    return rng.choice(ISIN_COUNTRIES) + rng_text(rng, ALPHANUMERIC, 9)
+
+
+SEDOL_CHARACTERS = DIGITS + "BCDFGHJKLMNPQRSTVWXYZ"
+
+
+def sedol_data(rng):
+    if rng.random() < 0.3:
+        return rng_text(rng, DIGITS, 6)
+    return rng.choice(SEDOL_CHARACTERS[10:]) + rng_text(rng, SEDOL_CHARACTERS, 5)
+
+
+# module path, kelvorn scheme, data, stdnum's completion, corruption
+# alphabet, separators people write.
+IDENTIFIERS = [
+    ("ean", "gtin", gtin_data, lambda d: d + stdnum_ean.calc_check_digit(d), DIGITS, " -"),
+    ("isbn", "isbn", isbn_data, isbn_by_stdnum, DIGITS + "X", " -"),
+    ("issn", "issn", lambda rng: rng_text(rng, DIGITS, 7), lambda d: d + theirs("issn").calc_check_digit(d),
+     DIGITS + "X", " -"),
+    ("ismn", "ismn", lambda rng: "9790" + rng_text(rng, DIGITS, 8), lambda d: d + stdnum_ean.calc_check_digit(d),
+     DIGITS, " -"),
+    ("iban", "iban", iban_data, iban_by_stdnum, ALPHANUMERIC, " -."),
+    ("lei", "lei", lambda rng: rng_text(rng, ALPHANUMERIC, 18), lambda d: d + stdnum_mod_97_10.calc_check_digits(d),
+     ALPHANUMERIC, " -"),
+    ("isin", "isin", isin_data, lambda d: d + theirs("isin").calc_check_digit(d), ALPHANUMERIC, " -"),
+    ("cusip", "cusip", lambda rng: rng_text(rng, ALPHANUMERIC + "*@#", 8),
+     lambda d: d + theirs("cusip").calc_check_digit(d), ALPHANUMERIC + "*@#", " -"),
+    ("imei", "imei", lambda rng: rng_text(rng, DIGITS, 14), lambda d: d + stdnum_luhn.calc_check_digit(d), DIGITS,
+     " -"),
+    ("gb.sedol", "sedol", sedol_data, lambda d: d + theirs("gb.sedol").calc_check_digit(d), SEDOL_CHARACTERS, " -"),
+    ("us.rtn", "aba", lambda rng: rng_text(rng, DIGITS, 8), lambda d: d + theirs("us.rtn").calc_check_digit(d),
+     DIGITS, " -"),
+]
+
+
+# Only what the library has: a module without its row would be a fake.
+IDENTIFIERS = [row for row in IDENTIFIERS if landed(row[1])]
+
+
+def written(code, separators, rng):
+    """The code as people write it: groups with a separator between, or in
+    small letters."""
+    if rng.random() < 0.2:
+        return code.lower()
+    separator = rng.choice(separators)
+    step = rng.choice((3, 4))
+    return separator.join(code[at:at + step] for at in range(0, len(code), step))
+
+
+FUNCTIONS = ("compact", "is_valid", "validate", "format", "calc_check_digit", "calc_check_digits")
+
+
+def differing(path, numbers):
+    """Each (function, number, kelvorn's answer, stdnum's) where the two
+    modules differ: compact, is_valid and validate on every number; format,
+    and the check of the data, on the numbers stdnum finds valid (on others
+    stdnum's are not defined)."""
+    mine, peer = ours(path), theirs(path)
+    functions = [f for f in FUNCTIONS if hasattr(mine, f) and hasattr(peer, f)]
+    for number in numbers:
+        valid = outcome(peer.is_valid, number) is True
+        for function in functions:
+            argument = number
+            if function in ("format", "calc_check_digit", "calc_check_digits"):
+                if not valid:
+                    continue
+                if function.startswith("calc"):
+                    argument = peer.compact(number)[:-2 if function.endswith("s") else -1]
+            a, b = outcome(getattr(mine, function), argument), outcome(getattr(peer, function), argument)
+            if a != b:
+                yield function, number, a, b
+
+
+def numbers_for(path, scheme, data, by_stdnum, alphabet, separators):
+    """10,000 valid numbers, half made by each; each with one error; and
+    2,000 of either as people write them."""
+    rng = random.Random(path)
+    datas = [data(rng) for _ in range(ROUNDS)]
+    valid = [by_kelvorn(scheme, path, d) for d in datas[:ROUNDS // 2]] + [by_stdnum(d) for d in datas[ROUNDS // 2:]]
+    broken = [corrupted(code, alphabet, rng) for code in valid]
+    return valid, broken, [written(code, separators, rng) for code in rng.sample(valid + broken, ROUNDS // 5)]
+
+
+def by_kelvorn(scheme, path, data):
+    if path == "isbn":
+        return isbn_by_kelvorn(data)
+    return kelvorn.complete(scheme, data)
+
+
+def digits_of(number):
+    return re.sub(r"[ -]", "", number)
+
+
+# Each class of difference, by choice, that the README lists: its name, and
+# whether one difference is of it, from the module, the function and the
+# number.
+CLASSES = {
+    # stdnum reads a hyphen in these as a character, not a separator, and
+    # takes no separator at all in a routing number.
+    "separators": lambda path, function, number: (path in ("isin", "cusip", "gb.sedol") and "-" in number) or
+    (path == "us.rtn" and re.search("[ -]", number.strip()) is not None),
+    # kelvorn writes an ISBN without the hyphens that need the
+    # registration groups' ranges.
+    "isbn format": lambda path, function, number: path == "isbn" and function == "format",
+    # stdnum reads 9 digits as an ISBN-10 (an SBN) with a 0 before them.
+    "sbn": lambda path, function, number: path == "isbn" and len(digits_of(number)) == 9,
+    # stdnum checks a LEI's check digits over any length.
+    "lei length": lambda path, function, number: path == "lei" and len(digits_of(number)) != 20,
+    # A LEI's check is two digits here; stdnum reads a letter in their
+    # place as two digits more, and may find the number valid.
+    "lei check letter": lambda path, function, number: path == "lei" and not digits_of(number)[-2:].isdigit(),
+    # stdnum takes an IMEI without its check (14 digits) and an IMEISV
+    # (16); kelvorn takes the IMEI of 15.
+    "imei length": lambda path, function, number: path == "imei" and len(digits_of(number)) in (14, 16),
+    # stdnum also checks the BBAN of a few countries by their own rules;
+    # kelvorn checks no national rule.
+    "national check": lambda path, function, number: path == "iban" and
+    digits_of(number)[:2].upper() in NATIONAL_CHECKS,
+    # kelvorn takes any two letters as an ISIN's country; stdnum its list.
+    "isin country": lambda path, function, number: path == "isin" and
+    digits_of(number)[:2].upper() not in ISIN_COUNTRIES,
+}
+
+
+def classified(path, differences):
+    counts = collections.Counter()
+    unexplained = []
+    for function, number, mine, peer in differences:
+        name = next((name for name, test in CLASSES.items() if test(path, function, number)), None)
+        if name is None:
+            unexplained.append((function, number, mine, peer))
+        else:
+            counts[name, function] += 1
+    return counts, unexplained
+
+
+@pytest.mark.parametrize("path, scheme, data, by_stdnum, alphabet, separators", IDENTIFIERS,
+                         ids=[row[0] for row in IDENTIFIERS])
+def test_identifier_modules_agree_with_stdnum(path, scheme, data, by_stdnum, alphabet, separators):
+    valid, broken, as_written = numbers_for(path, scheme, data, by_stdnum, alphabet, separators)
+    mine = ours(path)
+    assert [code for code in valid if not mine.is_valid(code)] == []
+    counts, unexplained = classified(path, differing(path, valid + broken + as_written))
+    assert unexplained == [], unexplained[:5]
+
+
+# One number of each class, as the README lists them: (module, call,
+# number, kelvorn's answer, stdnum's).
+DIFFERENCES = [
+    ("imei", "is_valid", "35686800004141", False, True),  # 14 digits, no check
+    ("imei", "is_valid", "3568680000414120", False, True),  # an IMEISV
+    ("ismn", "is_valid", "M230671187", False, True),  # the old form
+    ("isbn", "is_valid", "306406152", False, True),  # an SBN
+    ("isbn", "format", "9780306406157", "9780306406157", "978-0-306-40615-7"),
+    ("lei", "is_valid", "213800KUD8LAJWSQ951", False, True),  # 19 characters
+    ("lei", "is_valid", "213800KUD8LAJWSQ9DE1", False, True),  # a letter in the check
+    ("us.rtn", "is_valid", "1110-0002-5", True, False),
+    ("cusip", "is_valid", "DUS-0421C-5", True, False),
+    ("gb.sedol", "compact", "b15-kxq-8", "B15KXQ8", "B15-KXQ-8"),
+    ("ean", "calc_check_digit", "12", "refused", "3"),  # no GTIN has 3 digits
+]
+
+
+@pytest.mark.parametrize("path, call, number, mine, peer", DIFFERENCES)
+def test_the_differences(path, call, number, mine, peer):
+    assert outcome(getattr(ours(path), call), number) == mine
+    assert outcome(getattr(theirs(path), call), number) == peer
+
+
+def test_identifiers_published_examples_through_the_modules():
+    # The examples in stdnum's own documentation of each module, through
+    # kelvorn's: valid ones give the same compact form.
+    for path, number, compact in [("ean", "73513537", "73513537"), ("ean", "98412345678908", "98412345678908"),
+                                  ("isbn", "978-9024538270", "9789024538270"), ("issn", "0024-9319", "00249319"),
+                                  ("ismn", "979-0-3452-4680-5", "9790345246805"),
+                                  ("lei", "213800KUD8LAJWSQ9D15", "213800KUD8LAJWSQ9D15"),
+                                  ("isin", "US0378331005", "US0378331005"), ("cusip", "DUS0421C5", "DUS0421C5"),
+                                  ("imei", "35-417803-685978-9", "354178036859789"),
+                                  ("gb.sedol", "B15KXQ8", "B15KXQ8"), ("us.rtn", "111000025", "111000025")]:
+        if any(row[0] == path for row in IDENTIFIERS):
+            assert ours(path).validate(number) == theirs(path).validate(number) == compact
+
+
+# stdnum's conversions that kelvorn's modules also have, on the same
+# numbers: (module, the rows whose numbers are used, the call on each).
+CONVERSIONS = [
+    ("cusip", "cusip", lambda module, number: module.to_isin(number)),
+    ("gb.sedol", "gb.sedol", lambda module, number: module.to_isin(number)),
+    ("issn", "issn", lambda module, number: module.to_ean(number)),
+    ("issn", "issn", lambda module, number: module.to_ean(number, "05")),
+    ("isbn", "isbn", lambda module, number: module.isbn_type(number)),
+    ("isin", "cusip", lambda module, number: module.from_natid("us", number)),
+    ("isin", "gb.sedol", lambda module, number: module.from_natid("GB", number)),
+]
+
+
+@pytest.mark.parametrize("path, source, call", CONVERSIONS, ids=[f"{row[0]}-{row[1]}" for row in CONVERSIONS])
+def test_conversions_agree_with_stdnum(path, source, call):
+    row = next((row for row in IDENTIFIERS if row[0] == source), None)
+    if row is None or not any(other[0] == path for other in IDENTIFIERS):
+        pytest.skip(f"kelvorn has no {source} or {path}")
+    valid, broken, as_written = numbers_for(*row)
+    # On the numbers stdnum finds valid: on others, stdnum converts what
+    # kelvorn refuses (a CUSIP of 10 characters into an ISIN of 13).
+    numbers = [number for number in valid + broken + as_written if theirs(source).is_valid(number)]
+    assert len(numbers) >= ROUNDS
+    differ = [("convert", number, outcome(call, ours(path), number), outcome(call, theirs(path), number))
+              for number in numbers]
+    counts, unexplained = classified(source, [case for case in differ if case[2] != case[3]])
+    assert unexplained == [], unexplained[:5]
