@@ -79,20 +79,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                                                           : -static_cast<std::int32_t>(verdict.refusal)));
     require(position == static_cast<std::int32_t>(verdict.position));
 
-    // The buffer: length + 2 bytes serve; fewer are no room, and untouched.
-    const std::string canaries(text.size() + 2 - lacking, '\x5A');
+    // The buffer: the core's code and a NUL serve exactly; fewer bytes are
+    // no room, and untouched. (The code is not always the text and one
+    // character: two check digits, an identifier compacted, the export's
+    // text cut at a NUL.)
+    std::string code(text.size() + 3, '\0');
+    const Completion done = kelvorn::complete(scheme, text, code, options);
+    code.resize(done.size);
+    const std::string canaries((done ? code.size() + 1 : text.size() + 3) - lacking, '\x5A');
     const auto out = exact(canaries);
     const std::int32_t completed = kelvorn_complete(number, block.get(), length, mode_block.get(), reading, out.get(),
                                                     static_cast<std::int32_t>(canaries.size()), &position);
     const std::string written(out.get(), canaries.size());
     if (!check) {
-        require(completed == checked && written == canaries);
+        require(!done && completed == checked && written == canaries);
     } else if (lacking > 0) {
         require(completed == KELVORN_NO_ROOM && written == canaries);
     } else {
-        std::string code(text.size() + 1, '\0');
-        require(kelvorn::complete(scheme, text, code, options).size == code.size());
-        require(completed == length + 1 && written == code + '\0');
+        require(done && completed == static_cast<std::int32_t>(code.size()) && written == code + '\0');
     }
 
     // The data cut into pieces at its NUL bytes, as a batch.
