@@ -34,9 +34,9 @@ files = int(sys.argv[2]) if len(sys.argv) > 2 else 8
 runs = 3
 
 example = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "examples", "dask_validate.py")
-spec = importlib.util.spec_from_file_location("dask_validate", example)
-dask_validate = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(dask_validate)
+found = importlib.util.spec_from_file_location("dask_validate", example)
+dask_validate = importlib.util.module_from_spec(found)
+found.loader.exec_module(dask_validate)
 
 
 def write(folder):

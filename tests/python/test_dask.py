@@ -13,9 +13,9 @@ from distributed import Client
 import kelvorn
 
 EXAMPLE = os.path.join(os.path.dirname(__file__), "..", "..", "examples", "dask_validate.py")
-spec = importlib.util.spec_from_file_location("dask_validate", EXAMPLE)
-dask_validate = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(dask_validate)
+found = importlib.util.spec_from_file_location("dask_validate", EXAMPLE)
+dask_validate = importlib.util.module_from_spec(found)
+found.loader.exec_module(dask_validate)
 
 
 def cards(seed, count):
