@@ -870,11 +870,7 @@ constexpr Completion write_compact(std::string_view text, const Printing &printi
     const auto each = [&](auto put) {
         std::size_t kept = 0;
         for (const char c : text) {
-            bool separator = false;
-            for (const char s : printing.separators) {
-                separator = separator || c == s;
-            }
-            if (separator) {
+            if (is_separator(static_cast<unsigned char>(c), printing.separators)) {
                 continue;
             }
             if (group != 0 && kept != 0 && kept % group == 0) {

@@ -69,6 +69,16 @@ constexpr bool starts_with(std::string_view text, std::string_view prefix)
 
 constexpr unsigned char upper(unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
 
+constexpr bool is_separator(unsigned char c, std::string_view separators)
+{
+    for (const char separator : separators) {
+        if (c == static_cast<unsigned char>(separator)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 struct Compact {
     std::array<char, longest_identifier + 1> chars{};
     std::array<std::uint64_t, longest_identifier + 1> at{};
@@ -80,10 +90,8 @@ struct Compact {
     // The user's character at `position` (from 1).
     constexpr void take(unsigned char c, std::uint64_t position, std::string_view separators)
     {
-        for (const char separator : separators) {
-            if (c == static_cast<unsigned char>(separator)) {
-                return;
-            }
+        if (is_separator(c, separators)) {
+            return;
         }
         if (size == chars.size()) {
             more = true;
