@@ -71,12 +71,7 @@ constexpr unsigned char upper(unsigned char c) { return c >= 'a' && c <= 'z' ? c
 
 constexpr bool is_separator(unsigned char c, std::string_view separators)
 {
-    for (const char separator : separators) {
-        if (c == static_cast<unsigned char>(separator)) {
-            return true;
-        }
-    }
-    return false;
+    return std::ranges::any_of(separators, [c](char separator) { return c == static_cast<unsigned char>(separator); });
 }
 
 struct Compact {
