@@ -156,7 +156,7 @@ constexpr bool example_holds()
 template <std::size_t... at>
 constexpr bool examples_hold(std::index_sequence<at...>)
 {
-    return (example_holds<*std::get<at>(registry)>() && ...);
+    return (example_holds<entry_at<at>()>() && ...);
 }
 
 static_assert(examples_hold(std::make_index_sequence<scheme_count>{}), "a scheme's worked example does not hold");

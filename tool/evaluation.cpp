@@ -40,13 +40,13 @@ namespace {
 template <std::size_t at>
 Check check_whole(std::string_view text, const Options &options)
 {
-    return check(*std::get<at>(registry), text, options);
+    return check(entry_at<at>(), text, options);
 }
 
 template <std::size_t at>
 Verdict verify_whole(std::string_view code, const Options &options)
 {
-    return verify(*std::get<at>(registry), code, options);
+    return verify(entry_at<at>(), code, options);
 }
 
 template <std::size_t... at>

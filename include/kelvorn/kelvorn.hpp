@@ -573,6 +573,7 @@ struct Exported {
     Answer answer;
 };
 
+template <typename = void>
 constexpr Exported run_export(std::size_t index, std::string_view data, std::string_view mode) noexcept
 {
     Exported run{export_text(data), {}, {}};
@@ -580,6 +581,7 @@ constexpr Exported run_export(std::size_t index, std::string_view data, std::str
     return run;
 }
 
+template <typename = void>
 constexpr Check export_check(std::size_t index, std::string_view data, std::string_view mode) noexcept
 {
     const Exported run = run_export(index, data, mode);
@@ -590,6 +592,7 @@ constexpr Check export_check(std::size_t index, std::string_view data, std::stri
     return {.value = answer.check, .characters = {answer.character}, .width = 1};
 }
 
+template <typename = void>
 constexpr Completion export_complete(std::size_t index, std::string_view data, std::span<char> out,
                                      std::string_view mode) noexcept
 {
@@ -608,6 +611,7 @@ constexpr Completion export_complete(std::size_t index, std::string_view data, s
 
 // Valid when the export completes the code without its check character to
 // the code itself.
+template <typename = void>
 constexpr Verdict export_verify(std::size_t index, std::string_view code_data, std::string_view mode) noexcept
 {
     const ExportText code = export_text(code_data);
@@ -760,6 +764,11 @@ template <detail::IdentifierEngine E>
 
 // ---------------------------------------------------------------------------
 // By scheme, found at run time.
+//
+// The calls below, and Stream, are templates of a parameter no caller gives:
+// each reaches every scheme's code, and as templates that code is compiled
+// only in the files that call them, not in every file that includes this
+// header.
 
 // A scheme by its tag, its export's name, an alias (all in any case), or its
 // ordinal in decimal; unknown when none has it.
@@ -811,6 +820,7 @@ template <detail::IdentifierEngine E>
     return {};
 }
 
+template <typename = void>
 [[nodiscard]] constexpr Check check(Scheme scheme, std::string_view data, Options options = {}) noexcept
 {
     if (!scheme) {
@@ -819,6 +829,7 @@ template <detail::IdentifierEngine E>
     return detail::with_entry(scheme.index(), [&](const auto &entry) { return check(entry, data, options); });
 }
 
+template <typename = void>
 [[nodiscard]] constexpr Verdict verify(Scheme scheme, std::string_view code, Options options = {}) noexcept
 {
     if (!scheme) {
@@ -827,6 +838,7 @@ template <detail::IdentifierEngine E>
     return detail::with_entry(scheme.index(), [&](const auto &entry) { return verify(entry, code, options); });
 }
 
+template <typename = void>
 [[nodiscard]] constexpr Completion complete(Scheme scheme, std::string_view data, std::span<char> out,
                                             Options options = {}) noexcept
 {
@@ -845,6 +857,7 @@ struct Printing {
     char group_separator = ' ';
 };
 
+template <typename = void>
 constexpr Printing printing_of(Scheme scheme) noexcept
 {
     return with_entry(scheme.index(), [](const auto &entry) {
@@ -895,6 +908,7 @@ constexpr Completion write_compact(std::string_view text, const Printing &printi
 // An identifier without its separators and in upper case, as it is compared
 // and stored; the text as it is for a scheme that is not an identifier.
 // Nothing is judged: verify() says whether it is valid.
+template <typename = void>
 [[nodiscard]] constexpr Completion compact(Scheme scheme, std::string_view text, std::span<char> out) noexcept
 {
     if (!scheme) {
@@ -905,6 +919,7 @@ constexpr Completion write_compact(std::string_view text, const Printing &printi
 
 // An identifier in its usual printed form: card numbers and IBANs in groups
 // of four, an ISSN as NNNN-NNNN; compacted where there is no such form.
+template <typename = void>
 [[nodiscard]] constexpr Completion format(Scheme scheme, std::string_view text, std::span<char> out) noexcept
 {
     if (!scheme) {
@@ -938,6 +953,7 @@ private:
 // A Stream as the export: keeps what the export would read of the text (up
 // to its first NUL, and no more than the limit needs) and answers through
 // the export's own code at the end.
+template <typename = void>
 class AsExport {
 public:
     constexpr AsExport(std::size_t index, std::string_view mode) noexcept : index_(index), mode_(export_mode(mode)) {}
@@ -971,10 +987,16 @@ private:
 }  // namespace detail
 
 // The incremental form of a scheme found at run time: feed the data, or the
-// code, in pieces of any size, then ask for the check or the verdict.
-class Stream {
+// code, in pieces of any size, then ask for the check or the verdict. Use it
+// as Stream; see "By scheme, found at run time" for why it is a template.
+template <typename = void>
+class BasicStream;
+using Stream = BasicStream<>;
+
+template <typename>
+class BasicStream {
 public:
-    constexpr Stream(Scheme scheme, Options options = {}, Fed fed = Fed::data) noexcept;
+    constexpr BasicStream(Scheme scheme, Options options = {}, Fed fed = Fed::data) noexcept;
 
     constexpr void feed(std::string_view piece) noexcept
     {
@@ -998,13 +1020,13 @@ public:
 
 private:
     template <std::size_t at>
-    using EngineAt = typename std::remove_cvref_t<decltype(*std::get<at>(registry))>::Engine;
+    using EngineAt = typename std::remove_cvref_t<decltype(entry_at<at>())>::Engine;
 
     template <typename Sequence>
     struct Alternatives;
     template <std::size_t... at>
     struct Alternatives<std::index_sequence<at...>> {
-        using type = std::variant<detail::Refused, detail::AsExport, typename detail::FormOf<EngineAt<at>>::type...>;
+        using type = std::variant<detail::Refused, detail::AsExport<>, typename detail::FormOf<EngineAt<at>>::type...>;
     };
     using Form = typename Alternatives<std::make_index_sequence<scheme_count>>::type;
 
@@ -1018,7 +1040,7 @@ private:
                 return incremental<at + 1>(index, settled, reading, fed);
             }
         }
-        return Form{std::in_place_index<at + 2>, *std::get<at>(registry), settled, reading, fed};
+        return Form{std::in_place_index<at + 2>, entry_at<at>(), settled, reading, fed};
     }
 
     static constexpr Form start(Scheme scheme, Options options, Fed fed)
@@ -1030,7 +1052,7 @@ private:
             return Form{std::in_place_type<detail::Refused>, Refusal::bad_reading};
         }
         if (options.reading == Reading::as_export && scheme.info().exported()) {
-            return Form{std::in_place_type<detail::AsExport>, scheme.index(), options.mode};
+            return Form{std::in_place_type<detail::AsExport<>>, scheme.index(), options.mode};
         }
         return incremental(scheme.index(), detail::settle(scheme.info().kind, scheme.info().exported(), options),
                            options.reading, fed);
@@ -1041,7 +1063,11 @@ private:
 
 // Out of the class, after start(): clang instantiates a member template
 // first used inside its class too late for constant expressions.
-constexpr Stream::Stream(Scheme scheme, Options options, Fed fed) noexcept : form_(start(scheme, options, fed)) {}
+template <typename Deferred>
+constexpr BasicStream<Deferred>::BasicStream(Scheme scheme, Options options, Fed fed) noexcept
+    : form_(start(scheme, options, fed))
+{
+}
 
 }  // namespace kelvorn
 

@@ -124,7 +124,7 @@ using ExportOutput = std::array<char, output_size(longest_export_limit)>;
 template <std::size_t index>
 constexpr Answer answer_export(const char *text, const char *mode, ExportOutput &code)
 {
-    constexpr const auto &entry = *std::get<index>(registry);
+    constexpr const auto &entry = entry_at<index>();
     Answer answer{};
     if constexpr (entry.arguments == Arguments::text_and_output) {
         answer = answer_into<entry>(text, code.data());
@@ -148,18 +148,19 @@ constexpr Answer answer_export(const char *text, const char *mode, ExportOutput 
     return answer;
 }
 
-template <std::size_t... at>
-constexpr Answer answer_export_at(std::size_t index, const char *text, const char *mode, ExportOutput &out,
-                                  std::index_sequence<at...> /*indices*/)
-{
-    Answer answer = refuse(Refusal::unknown_scheme);
-    static_cast<void>(((index == at ? (answer = answer_export<at>(text, mode, out), true) : false) || ...));
-    return answer;
-}
-
+// The export at `index`, chosen at run time. A template of no parameter a
+// caller gives, so that the exports' code is compiled only where it is
+// called.
+template <typename = void>
 constexpr Answer answer_export_at(std::size_t index, const char *text, const char *mode, ExportOutput &out)
 {
-    return answer_export_at(index, text, mode, out, std::make_index_sequence<export_count>{});
+    return [&]<std::size_t... at>(std::index_sequence<at...> /*exports*/)
+    {
+        Answer answer = refuse(Refusal::unknown_scheme);
+        static_cast<void>(((index == at ? (answer = answer_export<at>(text, mode, out), true) : false) || ...));
+        return answer;
+    }
+    (std::make_index_sequence<export_count>{});
 }
 
 }  // namespace kelvorn::detail

@@ -456,9 +456,9 @@ constexpr PositionTerms<positions> position_terms(const Weights<positions> &weig
         if (weights[position] < 0 || weights[position] * 9 > 255) {
             position_terms_fit_a_byte_so_weights_stay_below_29();
         }
-        for (std::size_t byte = 0; byte < 256; ++byte) {
-            terms[position][byte] =
-                static_cast<std::uint8_t>(weights[position] * digit_value(static_cast<unsigned char>(byte)));
+        // Any other byte's term is 0, as the table starts.
+        for (int digit = 1; digit <= 9; ++digit) {
+            terms[position]['0' + digit] = static_cast<std::uint8_t>(weights[position] * digit);
         }
     }
     return terms;
@@ -816,11 +816,17 @@ constexpr DecimalRemainder decimal_remainder(int divisor, std::size_t digits = 0
         remainder_table_holds_divisors_up_to_9();
     }
     DecimalRemainder scheme{divisor, digits != 0, digits, {}};
+    // Any byte but a digit counts as a zero digit: a row is filled with
+    // that, then the digits are written (cheaper for the compiler than
+    // each byte apart, and every file that includes this one pays it).
+    const auto next = [divisor](std::size_t remainder, std::size_t digit) {
+        return static_cast<std::uint16_t>(256 * ((10 * remainder + digit) % static_cast<std::size_t>(divisor)));
+    };
     for (std::size_t remainder = 0; remainder < static_cast<std::size_t>(divisor); ++remainder) {
-        for (std::size_t byte = 0; byte < 256; ++byte) {
-            const std::size_t next =
-                (10 * remainder + digit_value(static_cast<unsigned char>(byte))) % static_cast<std::size_t>(divisor);
-            scheme.next[256 * remainder + byte] = static_cast<std::uint16_t>(256 * next);
+        const auto row = scheme.next.begin() + static_cast<std::ptrdiff_t>(256 * remainder);
+        std::fill_n(row, 256, next(remainder, 0));
+        for (std::size_t digit = 0; digit <= 9; ++digit) {
+            row['0' + digit] = next(remainder, digit);
         }
     }
     return scheme;

@@ -18,7 +18,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -549,54 +548,69 @@ inline constexpr Entry<detail::Identifier<detail::WeightsFromLeft<3>>> aba{
 
 }  // namespace entries
 
-// The registry's rows in the order of their numbers.
-inline constexpr std::tuple registry{
-    &entries::mod7,
-    &entries::mod7_first11,
-    &entries::mod9,
-    &entries::luhn,
-    &entries::mod10_weights21,
-    &entries::mod10_weights31,
-    &entries::mod11_weights2to7,
-    &entries::mod11_weights_rising,
-    &entries::wm11,
-    &entries::weights12,
-    &entries::codabar,
-    &entries::code39,
-    &entries::verhoeff,
-    &entries::damm,
-    &entries::iso7064_mod11_2,
-    &entries::iso7064_mod11_10,
-    &entries::iso7064_mod37_2,
-    &entries::iso7064_mod37_36,
-    &entries::iso7064_mod97_10,
-    &entries::mod11_x,
-    &entries::card,
-    &entries::imei,
-    &entries::gtin,
-    &entries::gtin_8,
-    &entries::gtin_12,
-    &entries::gtin_13,
-    &entries::gtin_14,
-    &entries::sscc,
-    &entries::gln,
-    &entries::isbn_10,
-    &entries::isbn_13,
-    &entries::isbn,
-    &entries::issn,
-    &entries::ismn,
-    &entries::lei,
-    &entries::isin,
-    &entries::cusip,
-    &entries::sedol,
-    &entries::aba,
+// A list of registry rows, each a reference to its entry. Lighter for the
+// compiler than a std::tuple of as many types: the row at a number is found
+// as a base class, not through a tuple's recursion.
+template <std::size_t at, const auto &entry>
+struct Row {
 };
 
-inline constexpr std::size_t scheme_count = std::tuple_size_v<decltype(registry)>;
+template <typename Numbers, const auto &...entry>
+struct RowList;
+
+template <std::size_t... at, const auto &...entry>
+struct RowList<std::index_sequence<at...>, entry...> : Row<at, entry>... {
+    static constexpr std::size_t size = sizeof...(entry);
+};
+
+template <const auto &...entry>
+using Rows = RowList<std::make_index_sequence<sizeof...(entry)>, entry...>;
+
+// The registry's rows in the order of their numbers.
+inline constexpr Rows<
+    entries::mod7, entries::mod7_first11, entries::mod9, entries::luhn, entries::mod10_weights21,
+    entries::mod10_weights31, entries::mod11_weights2to7, entries::mod11_weights_rising, entries::wm11,
+    entries::weights12, entries::codabar, entries::code39, entries::verhoeff, entries::damm, entries::iso7064_mod11_2,
+    entries::iso7064_mod11_10, entries::iso7064_mod37_2, entries::iso7064_mod37_36, entries::iso7064_mod97_10,
+    entries::mod11_x, entries::card, entries::imei, entries::gtin, entries::gtin_8, entries::gtin_12, entries::gtin_13,
+    entries::gtin_14, entries::sscc, entries::gln, entries::isbn_10, entries::isbn_13, entries::isbn, entries::issn,
+    entries::ismn, entries::lei, entries::isin, entries::cusip, entries::sedol, entries::aba>
+    registry{};
+
+inline constexpr std::size_t scheme_count = decltype(registry)::size;
+
+namespace detail {
+
+template <std::size_t at, const auto &entry>
+constexpr const auto &entry_in(Row<at, entry> /*row*/)
+{
+    return entry;
+}
+
+}  // namespace detail
+
+// The entry at `at` (its ordinal - 1).
+template <std::size_t at>
+constexpr const auto &entry_at()
+{
+    return detail::entry_in<at>(registry);
+}
+
+// Calls `visit(entry...)` with every entry, in the order of the ordinals.
+template <typename Visit>
+constexpr decltype(auto) with_entries(Visit &&visit)
+{
+    return [&]<std::size_t... at, const auto &...entry>(RowList<std::index_sequence<at...>, entry...> /*rows*/)
+        ->decltype(auto)
+    {
+        return visit(entry...);
+    }
+    (registry);
+}
 
 // The schemes with an export: the registry's first rows.
 inline constexpr std::size_t export_count =
-    std::apply([](const auto *...entry) { return (std::size_t{0} + ... + (entry->exported() ? 1U : 0U)); }, registry);
+    with_entries([](const auto &...entry) { return (std::size_t{0} + ... + (entry.exported() ? 1U : 0U)); });
 
 namespace detail {
 
@@ -605,18 +619,19 @@ namespace detail {
 template <typename Visit>
 constexpr decltype(auto) with_entry(std::size_t index, Visit &&visit)
 {
-    return [&]<std::size_t... at>(std::index_sequence<at...>)->decltype(auto)
+    return [&]<std::size_t... at, const auto &...entry>(RowList<std::index_sequence<at...>, entry...> /*rows*/)
+        ->decltype(auto)
     {
-        using Result = decltype(visit(*std::get<0>(registry)));
+        using Result = decltype(visit(entry_at<0>()));
         if constexpr (std::is_void_v<Result>) {
-            static_cast<void>(((index == at ? (visit(*std::get<at>(registry)), true) : false) || ...));
+            static_cast<void>(((index == at ? (visit(entry), true) : false) || ...));
         } else {
             Result result{};
-            static_cast<void>(((index == at ? (result = visit(*std::get<at>(registry)), true) : false) || ...));
+            static_cast<void>(((index == at ? (result = visit(entry), true) : false) || ...));
             return result;
         }
     }
-    (std::make_index_sequence<scheme_count>{});
+    (registry);
 }
 
 }  // namespace detail
@@ -627,17 +642,15 @@ static_assert(
     [] {
         bool in_order = true;
         int expected = 1;
-        std::apply(
-            [&](const auto *...entry) {
-                ((in_order = in_order && entry->ordinal == expected++ &&
-                             entry->exported() == (static_cast<std::size_t>(entry->ordinal) <= export_count) &&
-                             (!entry->exported() ||
-                              (entry->arguments == arguments_of(std::remove_cvref_t<decltype(*entry)>::Engine::kind) &&
-                               entry->export_limit > 0 &&
-                               detail::ExportEngine<typename std::remove_cvref_t<decltype(*entry)>::Engine>))),
-                 ...);
-            },
-            registry);
+        with_entries([&](const auto &...entry) {
+            ((in_order = in_order && entry.ordinal == expected++ &&
+                         entry.exported() == (static_cast<std::size_t>(entry.ordinal) <= export_count) &&
+                         (!entry.exported() ||
+                          (entry.arguments == arguments_of(std::remove_cvref_t<decltype(entry)>::Engine::kind) &&
+                           entry.export_limit > 0 &&
+                           detail::ExportEngine<typename std::remove_cvref_t<decltype(entry)>::Engine>))),
+             ...);
+        });
         return in_order;
     }(),
     "registry entries out of order, an export among the algorithms, or an export that differs from its engine");

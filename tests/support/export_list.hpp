@@ -36,7 +36,7 @@ struct ExportInfo {
 namespace detail {
 
 inline constexpr std::size_t longest_name =
-    std::apply([](const auto *...entry) { return std::max({entry->tag.size()...}) + export_prefix.size(); }, registry);
+    with_entries([](const auto &...entry) { return std::max({entry.tag.size()...}) + export_prefix.size(); });
 
 // Each export's name with its NUL, in ordinal order.
 inline constexpr auto export_names = [] {
