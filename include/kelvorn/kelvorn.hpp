@@ -251,7 +251,7 @@ public:
     constexpr void feed(std::string_view piece) noexcept
     {
         std::size_t at = 0;
-        if (refusal_ == Refusal::none && piece.size() >= 2 * hold_) {
+        if (refusal_ == Refusal::none && piece.size() >= 2 * std::size_t{hold_}) {
             for (; at < hold_; ++at) {
                 take(static_cast<unsigned char>(piece[at]));
             }
@@ -777,12 +777,7 @@ template <detail::IdentifierEngine E>
     // Digits tested one by one: string_view's searches call memchr, which
     // kelvorn_ext.dll, importing nothing, does not have.
     const auto all_digits = [](std::string_view text) {
-        for (const char c : text) {
-            if (!detail::is_digit(static_cast<unsigned char>(c))) {
-                return false;
-            }
-        }
-        return true;
+        return std::ranges::all_of(text, [](char c) { return detail::is_digit(static_cast<unsigned char>(c)); });
     };
     if (!name.empty() && name.size() <= 3 && all_digits(name)) {
         int ordinal = 0;
@@ -811,6 +806,7 @@ template <detail::IdentifierEngine E>
         // Indexed: GCC 12 takes a range-for's copy of each alias for a
         // write to the catalogue in constant expressions.
         const auto &aliases = scheme.info().aliases;
+        // NOLINTNEXTLINE(modernize-loop-convert)
         for (std::size_t i = 0; i < aliases.size(); ++i) {
             if (!aliases[i].empty() && detail::same_ignoring_case(name, aliases[i])) {
                 return scheme;
@@ -998,6 +994,9 @@ class BasicStream {
 public:
     constexpr BasicStream(Scheme scheme, Options options = {}, Fed fed = Fed::data) noexcept;
 
+    // std::visit throws only for a variant that a throwing construction left
+    // without a value; no form's construction throws.
+    // NOLINTBEGIN(bugprone-exception-escape)
     constexpr void feed(std::string_view piece) noexcept
     {
         std::visit([piece](auto &form) { form.feed(piece); }, form_);
@@ -1017,6 +1016,7 @@ public:
     {
         return std::visit([](const auto &form) { return form.bytes_fed(); }, form_);
     }
+    // NOLINTEND(bugprone-exception-escape)
 
 private:
     template <std::size_t at>

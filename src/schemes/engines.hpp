@@ -823,7 +823,7 @@ constexpr DecimalRemainder decimal_remainder(int divisor, std::size_t digits = 0
         return static_cast<std::uint16_t>(256 * ((10 * remainder + digit) % static_cast<std::size_t>(divisor)));
     };
     for (std::size_t remainder = 0; remainder < static_cast<std::size_t>(divisor); ++remainder) {
-        const auto row = scheme.next.begin() + static_cast<std::ptrdiff_t>(256 * remainder);
+        std::uint16_t *const row = scheme.next.data() + 256 * remainder;
         std::fill_n(row, 256, next(remainder, 0));
         for (std::size_t digit = 0; digit <= 9; ++digit) {
             row['0' + digit] = next(remainder, digit);
