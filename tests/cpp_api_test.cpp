@@ -375,12 +375,10 @@ TEST_P(EveryScheme, StreamsTenMillionBytes)
 
 // Read laxly, a byte that is no digit counts 0: the same lengths with such
 // bytes here and there (those next to the digits among them), checked,
-// verified and streamed as the model reads them.
+// verified and streamed as the model reads them. A character set is read
+// the same either way: its first byte outside the set is refused.
 TEST_P(EveryScheme, ReadsLongDataLaxly)
 {
-    if (model::is_barcode(ordinal())) {
-        GTEST_SKIP() << "a character set is read the same either way";
-    }
     std::string source = long_data(ordinal());
     const std::string strangers = "/:x \x80\xff";
     for (std::size_t i = 7; i < source.size(); i += 97) {
