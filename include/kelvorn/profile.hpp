@@ -504,7 +504,10 @@ private:
 // schemes that take a mode.
 constexpr Options options_of(Scheme scheme) noexcept
 {
-    return {scheme.info().kind == Kind::digits_with_mode ? "dr" : "", Reading::strict};
+    // Views of fixed sizes: a pointer chosen at run time would be measured
+    // by strlen, which kelvorn_ext.dll has not got.
+    constexpr std::string_view remainder("dr", 2);
+    return {scheme.info().kind == Kind::digits_with_mode ? remainder : std::string_view(), Reading::strict};
 }
 
 // The datum a profile starts from: the example's data, repeated to the
