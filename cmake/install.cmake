@@ -37,7 +37,7 @@ endif()
 # The header-only C++ API and the core headers it includes, in the same
 # layout as in the source tree, so that its relative includes hold.
 install(TARGETS kelvorn_cpp EXPORT kelvornTargets)
-install(FILES include/kelvorn/kelvorn.hpp ${PROJECT_BINARY_DIR}/include/kelvorn/version.hpp
+install(FILES include/kelvorn/kelvorn.hpp include/kelvorn/profile.hpp ${PROJECT_BINARY_DIR}/include/kelvorn/version.hpp
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kelvorn)
 install(FILES src/interface/rules.hpp src/interface/boundary.hpp DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kelvorn/interface)
 install(DIRECTORY src/schemes/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kelvorn/schemes FILES_MATCHING PATTERN "*.hpp")

@@ -214,6 +214,37 @@ int32_t KELVORN_EXT_CALL kelvorn_check_joined(int32_t scheme, const char *texts,
 int32_t KELVORN_EXT_CALL kelvorn_verify_joined(int32_t scheme, const char *texts, int32_t size, int32_t count,
                                                const char *mode, int32_t reading, int8_t *results);
 
+/* The classes of error a profile counts, in its order. */
+enum {
+    KELVORN_SINGLE = 0,    /* one character for another, the check included */
+    KELVORN_ADJACENT = 1,  /* ab -> ba */
+    KELVORN_JUMP = 2,      /* abc -> cba */
+    KELVORN_TWIN = 3,      /* aa -> bb */
+    KELVORN_JUMP_TWIN = 4, /* aca -> bcb */
+    KELVORN_PHONETIC = 5,  /* 1a <-> a0, a from 2 to 9 */
+    KELVORN_ERROR_CLASSES = 6
+};
+
+/* What kelvorn_profile writes: how many random data it counted over (0:
+ * exactly, over every position and character), then for each class in
+ * order the cases detected, those of them detected because the code broke
+ * its format, and the cases. */
+enum { KELVORN_PROFILE_SIZE = 1 + 3 * KELVORN_ERROR_CLASSES };
+
+/* A class's name ("single", "jump-twin"): a text, as above;
+ * KELVORN_MISSING_ARGUMENT for a number that names no class. */
+int32_t KELVORN_EXT_CALL kelvorn_error_class_name(int32_t error_class, char *out, int32_t out_size);
+
+/* Which errors a scheme detects over data of `length` characters (0: the
+ * scheme's typical length, as the tool's --profile): the
+ * KELVORN_PROFILE_SIZE numbers above into `results`, which holds
+ * `results_size` (KELVORN_NO_ROOM when fewer, with nothing written).
+ * Returns the length of data profiled, or a reason: KELVORN_TOO_LONG past
+ * the scheme's longest data or 48, or the scheme's own refusal of data of
+ * that length (KELVORN_WRONG_LENGTH). The same figures as the tool, the C++
+ * API and Python give. */
+int32_t KELVORN_EXT_CALL kelvorn_profile(int32_t scheme, int32_t length, int32_t *results, int32_t results_size);
+
 #ifdef __cplusplus
 }
 #endif

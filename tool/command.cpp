@@ -1,7 +1,10 @@
 #include "command.hpp"
 
+#include <kelvorn/profile.hpp>
+
 #include <array>
 #include <cstddef>
+#include <string>
 #include <utility>
 
 namespace kelvorn::tool {
@@ -9,7 +12,8 @@ namespace kelvorn::tool {
 const std::string_view usage_text =
     "usage: kelvorn [OPTION]... SCHEME TEXT [MODE]\n"
     "       kelvorn [OPTION]... -f FILE [-f FILE]... SCHEME [MODE]\n"
-    "       kelvorn --list | --help | --version\n";
+    "       kelvorn --list | --help | --version\n"
+    "       kelvorn --profile [--length N] [--csv] SCHEME | --all\n";
 
 // The manual page (tool/kelvorn.1) and the README say the same; a test
 // holds the three together.
@@ -50,12 +54,26 @@ const std::string_view help_text =
     "  --list           list the schemes: tag, number, mode, length limits,\n"
     "                   aliases and what each computes: the twelve with an\n"
     "                   export, the algorithms without one, the identifiers\n"
+    "  --profile        print which errors SCHEME detects: for each class of\n"
+    "                   error (single, adjacent and jump transpositions, twin,\n"
+    "                   jump twin, phonetic) the cases detected, those of them\n"
+    "                   that break the format, the cases, and the share\n"
+    "  --all            under --profile, every scheme at its typical length: a\n"
+    "                   row each, a column of shares for each class\n"
+    "  --length N       under --profile, data of N characters (1 to 48) in\n"
+    "                   place of the scheme's typical length\n"
+    "  --csv            under --profile, print CSV for a spreadsheet\n"
     "  -h, --help       print this help\n"
     "  --version        print the version\n"
     "\n"
     "Digits are read strictly unless --lax or --as-export says otherwise: a\n"
     "byte other than 0 to 9 in a digit scheme, and an empty text, are refused.\n"
     "A text may be of any length; WM11 takes at most 11 digits.\n"
+    "\n"
+    "A profile counts each case through the library's own verification:\n"
+    "exactly, over every position and character, where the scheme's errors\n"
+    "depend on nothing else, and otherwise over the same random data every\n"
+    "time. A share is cut, not rounded: 100.00 means every case was caught.\n"
     "\n"
     "Each line of a file (LF or CRLF ends it) is printed with a tab and its\n"
     "result; under --complete a line prints its complete code instead. An\n"
@@ -149,10 +167,80 @@ std::optional<std::size_t> field_number(std::string_view text)
     return number >= 1 && number <= most ? std::optional(number) : std::nullopt;
 }
 
+// kelvorn --profile [--length N] [--csv] SCHEME, or --profile --all [--csv].
+Parsed parse_profile(std::span<char *const> args)
+{
+    Command command;
+    command.information = Information::profile;
+    std::vector<std::string_view> operands;
+    bool length_given = false;
+    for (std::size_t at = 0; at < args.size(); ++at) {
+        const std::string_view arg = args[at];
+        if (arg == "--profile") {
+            continue;
+        }
+        if (arg == "--all") {
+            command.profile_all = true;
+        } else if (arg == "--csv") {
+            command.csv = true;
+        } else if (arg == "--length" || arg.starts_with("--length=")) {
+            std::string_view value;
+            if (arg == "--length") {
+                if (at + 1 == args.size()) {
+                    return refuse("option --length needs a length");
+                }
+                value = args[++at];
+            } else {
+                value = arg.substr(std::string_view("--length=").size());
+            }
+            const auto number = field_number(value);
+            if (!number || *number > longest_profile) {
+                return refuse("option --length needs a length from 1 to " + std::to_string(longest_profile) + ", not " +
+                              quoted(value));
+            }
+            command.length = *number;
+            length_given = true;
+        } else if (arg.size() >= 2 && arg[0] == '-') {
+            return refuse("--profile takes --all, --length and --csv, not " + quoted(arg));
+        } else {
+            operands.push_back(arg);
+        }
+    }
+    if (command.profile_all) {
+        if (!operands.empty()) {
+            return refuse("--all and the scheme " + quoted(operands[0]) + " exclude each other");
+        }
+        if (length_given) {
+            return refuse("--all profiles each scheme at its typical length; --length needs one scheme");
+        }
+        return {command, {}};
+    }
+    if (operands.empty()) {
+        return refuse("--profile needs a scheme, or --all");
+    }
+    if (operands.size() > 1) {
+        return refuse("--profile: extra operand " + quoted(operands[1]));
+    }
+    command.scheme = find(operands[0]);
+    if (!command.scheme) {
+        return refuse("unknown scheme " + quoted(operands[0]) + "; kelvorn --list shows them");
+    }
+    return {command, {}};
+}
+
 }  // namespace
 
 Parsed parse(std::span<char *const> args)
 {
+    for (const char *arg : args) {
+        const std::string_view word = arg;
+        if (word == "--") {
+            break;
+        }
+        if (word == "--profile") {
+            return parse_profile(args);
+        }
+    }
     Command command;
     std::vector<std::string_view> operands;
     bool options_ended = false;

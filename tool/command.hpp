@@ -23,7 +23,7 @@ enum class Form : std::uint8_t {
 };
 
 // The options that print something and run nothing else.
-enum class Information : std::uint8_t { none, list, help, version };
+enum class Information : std::uint8_t { none, list, help, version, profile };
 
 // Where texts come from: one text of the command line, or lines of files.
 struct Source {
@@ -43,6 +43,11 @@ struct Command {
     std::size_t field = 0;  // from 1; 0 for the whole line
     char delimiter = '\t';
     bool header = false;  // the first record of each file names the fields
+    // Under --profile: every scheme, or `scheme` at `length` characters of
+    // data (0: its typical length); CSV or a table.
+    bool profile_all = false;
+    std::size_t length = 0;
+    bool csv = false;
 };
 
 // A command, or why the command line is wrong (a usage error).

@@ -26,6 +26,7 @@
 #include "evaluation.hpp"
 #include "fields.hpp"
 #include "line_reader.hpp"
+#include "profile.hpp"
 #include "same_file.hpp"
 
 #ifdef __MINGW32__
@@ -535,6 +536,16 @@ Status execute(const Command &command, Output &out)
         out.put(version);
         out.put('\n');
         return done;
+    case Information::profile: {
+        std::string report;
+        std::string problem;
+        if (!profile_report(command, report, problem)) {
+            put_error("kelvorn: " + problem + "\n");
+            return refused;
+        }
+        out.put(report);
+        return done;
+    }
     case Information::none:
         break;
     }

@@ -11,6 +11,7 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 #include <kelvorn/kelvorn.hpp>
+#include <kelvorn/profile.hpp>
 #pragma GCC diagnostic pop
 #include <kelvorn/version.hpp>
 
@@ -67,6 +68,14 @@ static_assert(KELVORN_SCHEME_7CHK == entries::mod7.ordinal &&
                   KELVORN_SCHEME_ISBN == entries::isbn.ordinal && KELVORN_SCHEME_ABA == entries::aba.ordinal &&
                   KELVORN_SCHEME_ABA == scheme_count,
               "kelvorn_ext.h's scheme numbers differ from the registry's");
+
+static_assert(KELVORN_ERROR_CLASSES == error_class_count && KELVORN_SINGLE == static_cast<int>(ErrorClass::single) &&
+                  KELVORN_ADJACENT == static_cast<int>(ErrorClass::adjacent) &&
+                  KELVORN_JUMP == static_cast<int>(ErrorClass::jump) &&
+                  KELVORN_TWIN == static_cast<int>(ErrorClass::twin) &&
+                  KELVORN_JUMP_TWIN == static_cast<int>(ErrorClass::jump_twin) &&
+                  KELVORN_PHONETIC == static_cast<int>(ErrorClass::phonetic),
+              "kelvorn_ext.h's error classes differ from the core's");
 
 constexpr std::int32_t negated(Refusal refusal) { return -static_cast<std::int32_t>(refusal); }
 
@@ -537,6 +546,42 @@ int32_t KELVORN_EXT_CALL kelvorn_verify_joined(int32_t scheme, const char *texts
                                                const char *mode, int32_t reading, int8_t *results)
 {
     return joined(scheme, texts, size, count, mode, reading, results, verify_each);
+}
+
+int32_t KELVORN_EXT_CALL kelvorn_error_class_name(int32_t error_class, char *out, int32_t out_size)
+{
+    if (error_class < 0 || error_class >= KELVORN_ERROR_CLASSES) {
+        return negated(Refusal::missing_argument);
+    }
+    return give(name_of(static_cast<ErrorClass>(error_class)), out, out_size);
+}
+
+int32_t KELVORN_EXT_CALL kelvorn_profile(int32_t scheme, int32_t length, int32_t *results, int32_t results_size)
+{
+    if (results == nullptr || length < 0 || results_size < 0) {
+        return negated(Refusal::missing_argument);
+    }
+    const Scheme found = Scheme::from_ordinal(scheme);
+    if (!found) {
+        return negated(Refusal::unknown_scheme);
+    }
+    if (results_size < KELVORN_PROFILE_SIZE) {
+        return negated(Refusal::no_room);
+    }
+    const Profile profile = kelvorn::profile(found, static_cast<std::size_t>(length));
+    if (!profile) {
+        return negated(profile.refusal);
+    }
+    // Every count fits: at most 48 positions, 48 characters each, and the
+    // profile's samples.
+    results[0] = static_cast<std::int32_t>(profile.samples);
+    for (std::size_t k = 0; k < error_class_count; ++k) {
+        const Tally &tally = profile.tallies[k];
+        results[1 + 3 * k] = static_cast<std::int32_t>(tally.detected);
+        results[2 + 3 * k] = static_cast<std::int32_t>(tally.by_format);
+        results[3 + 3 * k] = static_cast<std::int32_t>(tally.cases);
+    }
+    return static_cast<std::int32_t>(profile.length);
 }
 
 }  // extern "C"

@@ -288,6 +288,11 @@ struct WeightsFromRight {
     Finish finish;
     ClassWeights<period> by_class;
 
+    // Detection depends on the positions and characters an error touches
+    // only, a sum of weighted terms, unless one check digit stands for two
+    // remainders (0 for 10): then on the sum the rest of the data makes.
+    [[nodiscard]] constexpr bool position_only() const { return finish.kind != Finish::Kind::complement_or_zero; }
+
     // The exports' pass.
     template <std::size_t limit>
     constexpr ClassPass<period> pass(const char *text) const
@@ -467,6 +472,8 @@ constexpr PositionTerms<positions> position_terms(const Weights<positions> &weig
 template <std::size_t positions>
 struct SecondTable {
     static constexpr Kind kind = Kind::digits;
+    // Detection depends on the data around an error too: the second table answers for the whole sum.
+    static constexpr bool position_only = false;
     static constexpr bool digit_data = true;
     // The weights end at the last position: a longer text has none.
     static constexpr std::uint64_t data_limit = positions;
@@ -585,6 +592,9 @@ struct RisingWeights {
 
     Finish finish;
 
+    // As for WeightsFromRight.
+    [[nodiscard]] constexpr bool position_only() const { return finish.kind != Finish::Kind::complement_or_zero; }
+
     template <std::size_t limit>
     constexpr NumberPass pass(const char *text) const
     {
@@ -693,6 +703,9 @@ struct RisingWeights {
 // step's entry is that offset plus the byte.
 struct DecimalRemainder {
     static constexpr Kind kind = Kind::digits_with_mode;
+    // Detection depends on the positions and characters an error touches
+    // only: a sum of weighted terms.
+    static constexpr bool position_only = true;
     static constexpr bool digit_data = true;
     static constexpr std::uint64_t data_limit = any_length;
     static constexpr std::size_t rows = 9;  // enough for divisors up to 9
@@ -844,6 +857,9 @@ using ValueTable = std::array<unsigned, 256>;
 
 struct CharacterSet {
     static constexpr Kind kind = Kind::characters;
+    // Detection depends on the positions and characters an error touches
+    // only: a sum of values.
+    static constexpr bool position_only = true;
     static constexpr bool digit_data = false;
     static constexpr std::uint64_t data_limit = any_length;
 
@@ -1012,6 +1028,9 @@ using Square = std::array<std::array<std::uint8_t, 10>, 10>;
 // eight lengths modulo 8 and the right one chosen then.
 struct Dihedral {
     static constexpr Kind kind = Kind::digits;
+    // Detection depends on the data around an error too: a group's product
+    // does not commute, so a jump is seen or not by the digit it jumps.
+    static constexpr bool position_only = false;
     static constexpr bool digit_data = true;
     static constexpr std::uint64_t data_limit = any_length;
 
@@ -1052,6 +1071,8 @@ struct Dihedral {
 // at 0.
 struct Quasigroup {
     static constexpr Kind kind = Kind::digits;
+    // Detection depends on the data around an error too: each step depends on the interim digit.
+    static constexpr bool position_only = false;
     static constexpr bool digit_data = true;
     static constexpr std::uint64_t data_limit = any_length;
 
@@ -1086,6 +1107,9 @@ struct Quasigroup {
 template <Kind written>
 struct PureSystem {
     static constexpr Kind kind = written;
+    // Detection depends on the positions and characters an error touches
+    // only: a sum of values times powers of the radix.
+    static constexpr bool position_only = true;
 
     bool digit_data;
     std::uint64_t data_limit;
@@ -1127,6 +1151,8 @@ struct PureSystem {
 template <Kind written>
 struct HybridSystem {
     static constexpr Kind kind = written;
+    // Detection depends on the data around an error too: each step depends on P so far.
+    static constexpr bool position_only = false;
 
     bool digit_data;
     std::uint64_t data_limit;
@@ -1170,6 +1196,9 @@ struct HybridSystem {
 // the code's number leaves 1.
 struct DecimalModulo97 {
     static constexpr Kind kind = Kind::two_digits;
+    // Detection depends on the data around an error too: a letter writes two digits, which moves the weights of all
+    // before it.
+    static constexpr bool position_only = false;
     static constexpr bool digit_data = false;
     static constexpr std::uint64_t data_limit = any_length;
     static constexpr unsigned modulus = 97;
@@ -1205,6 +1234,9 @@ struct DecimalModulo97 {
 // makes it position + 1.
 struct WeightsFromTwo {
     static constexpr Kind kind = Kind::characters;
+    // Detection depends on the positions and characters an error touches
+    // only: a sum of weighted terms.
+    static constexpr bool position_only = true;
     static constexpr bool digit_data = true;
 
     std::uint64_t data_limit;  // beyond it a weight would reach the modulus, which protects nothing
@@ -1247,6 +1279,9 @@ struct WeightsFromTwo {
 template <std::size_t period>
 struct WeightsFromLeft {
     static constexpr Kind kind = Kind::digits;
+    // Detection depends on the positions and characters an error touches
+    // only: a sum of weighted terms.
+    static constexpr bool position_only = true;
     static constexpr std::uint64_t data_limit = any_length;
 
     bool digit_data;
@@ -1283,6 +1318,9 @@ struct WeightsFromLeft {
 template <typename Inner>
 struct LettersAsDigits {
     static constexpr Kind kind = Inner::kind;
+    // Detection depends on the data around an error too: a letter writes two digits, which moves the positions after
+    // it.
+    static constexpr bool position_only = false;
     static constexpr bool digit_data = false;
     static constexpr std::uint64_t data_limit = any_length;
 
@@ -1421,6 +1459,12 @@ constexpr std::size_t add_accepted(const E &engine, typename E::State &state, st
     engine.add_text(state, index, {text.data(), members});
     return members;
 }
+
+// An engine may say, as position_only (a constant, or a function of its
+// description), whether the errors it detects depend only on the positions
+// and characters they touch, never on the data around them: a profile of
+// its errors is then counted exactly around one datum. One that does not
+// say is taken to depend on its data.
 
 // What every engine provides: its kind, whether its data is digits, and
 // the length of data it accepts; the incremental form, its State, the value

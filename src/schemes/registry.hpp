@@ -75,6 +75,10 @@ struct Entry {
     std::string_view description;
     Example example;
     const Engine &engine;
+    // The length of data a profile of the errors the scheme detects takes
+    // unless told otherwise: what the scheme usually carries; 0 for the
+    // example's data length.
+    std::size_t typical_length = 0;
 
     [[nodiscard]] constexpr bool exported() const { return arguments != Arguments::none; }
 
@@ -97,6 +101,7 @@ inline constexpr Entry<detail::DecimalRemainder> mod7{
     .description = R"(the number the digits write, mod 7 ("dr"), or 7 minus that ("sr"))",
     .example = {"12345", "sr", "3", "123453"},
     .engine = detail::engines::mod7,
+    .typical_length = 11,
 };
 
 inline constexpr Entry<detail::DecimalRemainder> mod7_first11{
@@ -108,6 +113,7 @@ inline constexpr Entry<detail::DecimalRemainder> mod7_first11{
     .description = "as 7CHK over exactly the first 11 digits; shorter data is read with zeros after it",
     .example = {"1234567890", "dr", "2", "12345678902"},
     .engine = detail::engines::mod7_first11,
+    .typical_length = 11,
 };
 
 inline constexpr Entry<detail::DecimalRemainder> mod9{
@@ -119,6 +125,7 @@ inline constexpr Entry<detail::DecimalRemainder> mod9{
     .description = R"(the number the digits write, mod 9 ("dr"), or 9 minus that ("sr"))",
     .example = {"12345", "dr", "6", "123456"},
     .engine = detail::engines::mod9,
+    .typical_length = 11,
 };
 
 inline constexpr Entry<detail::WeightsFromRight<2>> luhn{
@@ -132,6 +139,7 @@ inline constexpr Entry<detail::WeightsFromRight<2>> luhn{
         "completed to a multiple of 10",
     .example = {"7992739871", "", "3", "79927398713"},
     .engine = detail::engines::luhn,
+    .typical_length = 15,
 };
 
 inline constexpr Entry<detail::WeightsFromRight<2>> mod10_weights21{
@@ -143,6 +151,7 @@ inline constexpr Entry<detail::WeightsFromRight<2>> mod10_weights21{
     .description = "weights 2-1 from the right, products added whole, the sum completed to a multiple of 10",
     .example = {"7992739871", "", "5", "79927398715"},
     .engine = detail::engines::mod10_weights21,
+    .typical_length = 15,
 };
 
 inline constexpr Entry<detail::WeightsFromRight<2>> mod10_weights31{
@@ -154,6 +163,7 @@ inline constexpr Entry<detail::WeightsFromRight<2>> mod10_weights31{
     .description = "EAN/UPC/GTIN: weights 3-1 from the right, the sum completed to a multiple of 10",
     .example = {"400638133393", "", "1", "4006381333931"},
     .engine = detail::engines::mod10_weights31,
+    .typical_length = 12,
 };
 
 inline constexpr Entry<detail::WeightsFromRight<6>> mod11_weights2to7{
@@ -193,6 +203,7 @@ inline constexpr Entry<detail::SecondTable<11>> wm11{
         "second table",
     .example = {"11111111", "", "3", "111111113"},
     .engine = detail::engines::wm11,
+    .typical_length = 10,
 };
 
 inline constexpr Entry<detail::WeightsFromRight<2>> weights12{
@@ -246,6 +257,7 @@ inline constexpr Entry<detail::Dihedral> verhoeff{
     .description = "Verhoeff: the dihedral group D5, each digit permuted by its position from the right",
     .example = {"236", "", "3", "2363"},
     .engine = detail::engines::verhoeff,
+    .typical_length = 10,
 };
 
 inline constexpr Entry<detail::Quasigroup> damm{
@@ -257,6 +269,7 @@ inline constexpr Entry<detail::Quasigroup> damm{
     .description = "Damm: a totally anti-symmetric quasigroup of order 10, one step a digit",
     .example = {"572", "", "4", "5724"},
     .engine = detail::engines::damm,
+    .typical_length = 10,
 };
 
 inline constexpr Entry<detail::PureSystem<Kind::characters>> iso7064_mod11_2{
@@ -268,6 +281,7 @@ inline constexpr Entry<detail::PureSystem<Kind::characters>> iso7064_mod11_2{
     .description = "ISO/IEC 7064 MOD 11-2, pure: digits, a check digit or X",
     .example = {"079", "", "X", "079X"},
     .engine = detail::engines::iso7064_mod11_2,
+    .typical_length = 15,
 };
 
 inline constexpr Entry<detail::HybridSystem<Kind::digits>> iso7064_mod11_10{
@@ -279,6 +293,7 @@ inline constexpr Entry<detail::HybridSystem<Kind::digits>> iso7064_mod11_10{
     .description = "ISO/IEC 7064 MOD 11,10, hybrid: digits, a check digit",
     .example = {"0794", "", "5", "07945"},
     .engine = detail::engines::iso7064_mod11_10,
+    .typical_length = 10,
 };
 
 inline constexpr Entry<detail::PureSystem<Kind::characters>> iso7064_mod37_2{
@@ -314,6 +329,7 @@ inline constexpr Entry<detail::DecimalModulo97> iso7064_mod97_10{
         "digits, 02 to 98, to leave 1 modulo 97",
     .example = {"794", "", "44", "79444"},
     .engine = detail::engines::iso7064_mod97_10,
+    .typical_length = 18,
 };
 
 inline constexpr Entry<detail::WeightsFromTwo> mod11_x{

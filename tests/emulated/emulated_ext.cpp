@@ -148,6 +148,17 @@ int32_t kelvorn_kind_name(int32_t kind, char *out, int32_t out_size)
     return run("kelvorn_kind_name", {integer(kind), buffer(out, out_size), integer(out_size)});
 }
 
+int32_t kelvorn_error_class_name(int32_t error_class, char *out, int32_t out_size)
+{
+    return run("kelvorn_error_class_name", {integer(error_class), buffer(out, out_size), integer(out_size)});
+}
+
+int32_t kelvorn_profile(int32_t scheme, int32_t length, int32_t *results, int32_t results_size)
+{
+    return run("kelvorn_profile", {integer(scheme), integer(length), buffer(results, four_bytes_each(results_size)),
+                                   integer(results_size)});
+}
+
 int32_t kelvorn_check(int32_t scheme, const char *data, int32_t length, const char *mode, int32_t reading, int32_t *at)
 {
     return run("kelvorn_check",

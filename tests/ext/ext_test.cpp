@@ -23,6 +23,7 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 #include "kelvorn/kelvorn.hpp"
+#include "kelvorn/profile.hpp"
 #pragma GCC diagnostic pop
 #include "kelvorn_ext.h"
 #include "model/model.hpp"
@@ -409,6 +410,49 @@ TEST(ExtendedLibrary, NamesEveryReasonAndKind)
         EXPECT_EQ(kelvorn_kind_name(nothing, out.data(), 32), KELVORN_MISSING_ARGUMENT) << nothing;
     }
     EXPECT_EQ(kelvorn_reason_name(KELVORN_EMPTY, nullptr, 32), KELVORN_MISSING_ARGUMENT);
+}
+
+// Short data, so that the 32-bit DLL's own code in the emulator runs them
+// too: the same figures as the C++ API's, one counted exactly and one over
+// random data.
+TEST(ExtendedLibrary, ProfilesAsTheCoreDoes)
+{
+    const struct {
+        const char *scheme;
+        std::int32_t length;
+    } rows[] = {{"luhn", 2}, {"mod11-x", 3}, {"isbn-13", 12}, {"M16", 2}, {"damm", 1}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.scheme);
+        const Scheme scheme = find(row.scheme);
+        const Profile expected = profile(scheme, static_cast<std::size_t>(row.length));
+        std::array<std::int32_t, KELVORN_PROFILE_SIZE> results{};
+        ASSERT_EQ(kelvorn_profile(scheme.ordinal(), row.length, results.data(), KELVORN_PROFILE_SIZE), row.length);
+        EXPECT_EQ(static_cast<std::uint32_t>(results[0]), expected.samples);
+        for (const ErrorClass error : error_classes) {
+            const auto at = 1 + 3 * static_cast<std::size_t>(error);
+            const Tally tally{static_cast<std::uint64_t>(results[at]), static_cast<std::uint64_t>(results[at + 2]),
+                              static_cast<std::uint64_t>(results[at + 1])};
+            EXPECT_EQ(tally, expected[error]) << name_of(error);
+        }
+    }
+    std::array<std::int32_t, KELVORN_PROFILE_SIZE> results{};
+    std::array<char, 16> name{};
+    const std::int32_t luhn = KELVORN_SCHEME_LOONS;
+    EXPECT_EQ(kelvorn_profile(0, 2, results.data(), KELVORN_PROFILE_SIZE), KELVORN_UNKNOWN_SCHEME);
+    EXPECT_EQ(kelvorn_profile(luhn, -1, results.data(), KELVORN_PROFILE_SIZE), KELVORN_MISSING_ARGUMENT);
+    EXPECT_EQ(kelvorn_profile(luhn, 2, nullptr, KELVORN_PROFILE_SIZE), KELVORN_MISSING_ARGUMENT);
+    EXPECT_EQ(kelvorn_profile(luhn, 2, results.data(), KELVORN_PROFILE_SIZE - 1), KELVORN_NO_ROOM);
+    EXPECT_EQ(kelvorn_profile(luhn, 49, results.data(), KELVORN_PROFILE_SIZE), KELVORN_TOO_LONG);
+    EXPECT_EQ(kelvorn_profile(KELVORN_SCHEME_MOD11_X, 10, results.data(), KELVORN_PROFILE_SIZE), KELVORN_TOO_LONG);
+    EXPECT_EQ(kelvorn_profile(KELVORN_SCHEME_ISBN_10, 8, results.data(), KELVORN_PROFILE_SIZE), KELVORN_WRONG_LENGTH);
+    EXPECT_EQ(results, (std::array<std::int32_t, KELVORN_PROFILE_SIZE>{}));  // nothing written when refused
+    for (const ErrorClass error : error_classes) {
+        const std::int32_t size = kelvorn_error_class_name(static_cast<std::int32_t>(error), name.data(), 16);
+        ASSERT_GT(size, 0);
+        EXPECT_EQ(std::string_view(name.data(), static_cast<std::size_t>(size)), name_of(error));
+    }
+    EXPECT_EQ(kelvorn_error_class_name(KELVORN_ERROR_CLASSES, name.data(), 16), KELVORN_MISSING_ARGUMENT);
+    EXPECT_EQ(kelvorn_error_class_name(-1, name.data(), 16), KELVORN_MISSING_ARGUMENT);
 }
 
 TEST(ExtendedLibrary, CompletesIntoABufferOfExactlyItsSize)

@@ -59,7 +59,7 @@ run() {
     tr -d '\r' <"$work/output" >"$work/printed"
 }
 
-for file in include/kelvorn.h include/kelvorn/kelvorn.hpp include/kelvorn/version.hpp \
+for file in include/kelvorn.h include/kelvorn/kelvorn.hpp include/kelvorn/profile.hpp include/kelvorn/version.hpp \
             include/kelvorn/interface/rules.hpp include/kelvorn/interface/boundary.hpp include/kelvorn/schemes/registry.hpp \
             include/kelvorn/schemes/engines.hpp lib/pkgconfig/kelvorn.pc lib/cmake/kelvorn/kelvornConfig.cmake \
             lib/cmake/kelvorn/kelvornConfigVersion.cmake $files; do

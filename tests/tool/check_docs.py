@@ -24,7 +24,8 @@ def compare(what, found):
 
 
 help_text = subprocess.run([kelvorn, "--help"], check=True, capture_output=True, text=True).stdout
-help_usage = [line.removeprefix("usage:").strip() for line in help_text.splitlines()[:3]]
+# The usage lines: those before the first blank line.
+help_usage = [line.removeprefix("usage:").strip() for line in help_text.split("\n\n", 1)[0].splitlines()]
 # The options' lines: indented, the option before two spaces and what it does.
 help_options = {option for line in help_text.splitlines() if re.match(r" +-", line)
                 for option in OPTION.findall(line.strip().split("  ")[0])}
@@ -52,7 +53,7 @@ text = open(readme, encoding="utf-8").read()
 tool_section = text[text.index("## The command-line tool"):]
 tool_section = tool_section[:tool_section.index("\n## ", 1)]
 readme_usage = [line.strip().removeprefix("usage:").strip() for line in tool_section.splitlines()
-                if re.match(r" {4}(usage: )? *kelvorn \[|    +kelvorn --list", line)]
+                if re.match(r" {4}(usage: )? *kelvorn \[|    +kelvorn --(list|profile)", line)]
 # The options are the list items that begin with one in backquotes.
 readme_options = {option for line in tool_section.splitlines() if re.match(r"- `-", line)
                   for option in OPTION.findall(" ".join(re.findall(r"`([^`]*)`", line.split(":", 1)[0])))}

@@ -28,11 +28,11 @@ expect() {
     fi
 }
 
-expect "--as-export --compact --complete --delimiter --field --file --format --header --help --lax --list --verify --version " kelvorn --
+expect "--all --as-export --compact --complete --csv --delimiter --field --file --format --header --help --lax --length --list --profile --verify --version " kelvorn --
 expect "--verify --version " kelvorn --ve
-expect "--as-export --compact --complete --delimiter --field --file --format --header --help --lax --list --verify --version -f -h " kelvorn -
+expect "--all --as-export --compact --complete --csv --delimiter --field --file --format --header --help --lax --length --list --profile --verify --version -f -h " kelvorn -
 expect "--field --file " kelvorn --fi
-expect "--lax --list " kelvorn Loons 123 --l
+expect "--lax --length --list " kelvorn Loons 123 --l
 expect "Loons " kelvorn L
 expect "lei luhn " kelvorn l
 expect "isbn isbn-10 isbn-10-rule isbn-13 " kelvorn isb
@@ -54,6 +54,9 @@ expect "" kelvorn --field ""
 expect "" kelvorn -f x --delimiter ""
 expect "Loons " kelvorn --field 2 --delimiter , -f x Lo
 expect "dr sr " kelvorn --field 2 -f x 7CHK ""
+expect "--profile " kelvorn --pro
+expect "" kelvorn --profile --length ""
+expect "Loons " kelvorn --profile --length 9 Lo
 
 if [ "$failures" -ne 0 ]; then
     echo "completion: $failures failed"

@@ -30,7 +30,8 @@ constexpr int failed = 2;
 const std::string usage =
     "usage: kelvorn [OPTION]... SCHEME TEXT [MODE]\n"
     "       kelvorn [OPTION]... -f FILE [-f FILE]... SCHEME [MODE]\n"
-    "       kelvorn --list | --help | --version\n";
+    "       kelvorn --list | --help | --version\n"
+    "       kelvorn --profile [--length N] [--csv] SCHEME | --all\n";
 
 Finished kelvorn(const std::vector<std::string> &args, std::string_view input = {})
 {
@@ -711,6 +712,151 @@ TEST(Tool, InformationOptions)
         start = end + 1;
     }
     EXPECT_EQ(start, list.out.size());
+}
+
+// The figures are the library's (profile_test holds them to the
+// literature); here, how the tool prints them and what it refuses.
+TEST(Tool, Profiles)
+{
+    expect_cases({
+        {{"--profile", "luhn"},
+         "",
+         "Loons: 15 characters of data, counted exactly over every position and character\n"
+         "CLASS        DETECTED  BY FORMAT      CASES   SHARE\n"
+         "single           1440          0       1440  100.00\n"
+         "adjacent         1320          0       1350   97.77\n"
+         "jump                0          0       1260    0.00\n"
+         "twin             1260          0       1350   93.33\n"
+         "jump-twin        1120          0       1260   88.88\n"
+         "phonetic          210          0        240   87.50\n",
+         "",
+         done,
+         "a table, shares cut to two decimals"},
+        {{"mod11-x", "--csv", "--profile", "--length=9"},
+         "",
+         "scheme,length,samples,class,detected,by_format,cases,share\n"
+         "mod11-x,9,0,single,920,0,920,1.000000\n"
+         "mod11-x,9,0,adjacent,810,0,810,1.000000\n"
+         "mod11-x,9,0,jump,720,0,720,1.000000\n"
+         "mod11-x,9,0,twin,720,0,810,0.888889\n"
+         "mod11-x,9,0,jump-twin,720,0,720,1.000000\n"
+         "mod11-x,9,0,phonetic,128,0,144,0.888889\n",
+         "",
+         done,
+         "CSV, options in any order"},
+        {{"--profile", "--length", "2", "isbn-13", "--csv"},
+         "",
+         "",
+         "kelvorn: isbn-13: no profile of 2 characters of data: the identifier has a length its format does not "
+         "have\n",
+         refused,
+         "a length the identifier has not"},
+        {{"--profile", "--length", "10", "mod11-x"},
+         "",
+         "",
+         "kelvorn: mod11-x: no profile of 10 characters of data: the data is longer than the scheme accepts\n",
+         refused,
+         "longer than the scheme takes"},
+        {{"--profile"}, "", "", "kelvorn: --profile needs a scheme, or --all\n" + usage, failed, "nothing to profile"},
+        {{"--profile", "nosuch"},
+         "",
+         "",
+         "kelvorn: unknown scheme \"nosuch\"; kelvorn --list shows them\n" + usage,
+         failed,
+         "an unknown scheme"},
+        {{"--profile", "--all", "luhn"},
+         "",
+         "",
+         "kelvorn: --all and the scheme \"luhn\" exclude each other\n" + usage,
+         failed,
+         "--all and a scheme"},
+        {{"--profile", "--all", "--length", "9"},
+         "",
+         "",
+         "kelvorn: --all profiles each scheme at its typical length; --length needs one scheme\n" + usage,
+         failed,
+         "--all and --length"},
+        {{"--profile", "--length", "0", "luhn"},
+         "",
+         "",
+         "kelvorn: option --length needs a length from 1 to 48, not \"0\"\n" + usage,
+         failed,
+         "length 0"},
+        {{"--profile", "luhn", "--length", "49"},
+         "",
+         "",
+         "kelvorn: option --length needs a length from 1 to 48, not \"49\"\n" + usage,
+         failed,
+         "past the longest"},
+        {{"--profile", "luhn", "--length"},
+         "",
+         "",
+         "kelvorn: option --length needs a length\n" + usage,
+         failed,
+         "no value"},
+        {{"--profile", "luhn", "2"},
+         "",
+         "",
+         "kelvorn: --profile: extra operand \"2\"\n" + usage,
+         failed,
+         "two operands"},
+        {{"--profile", "--lax", "luhn"},
+         "",
+         "",
+         "kelvorn: --profile takes --all, --length and --csv, not \"--lax\"\n" + usage,
+         failed,
+         "an option of the other forms"},
+    });
+}
+
+// --all: a row a scheme, in the registry's order, whose figures are those
+// each scheme's own profile prints.
+TEST(Tool, ProfilesEverySchemeAsARow)
+{
+    const Finished table = kelvorn({"--profile", "--all"});
+    EXPECT_EQ(table.status, done);
+    std::istringstream lines(table.out);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "SCHEME        LENGTH  COUNTED        single  adjacent      jump      twin jump-twin  phonetic");
+    std::size_t rows = 0;
+    while (std::getline(lines, line)) {
+        EXPECT_EQ(line.substr(0, line.find(' ')), kelvorn::all_schemes[rows++].tag());
+    }
+    EXPECT_EQ(rows, kelvorn::all_schemes.size());
+    EXPECT_NE(
+        table.out.find("\nLoons             15  exact          100.00     97.77      0.00     93.33     88.88     "
+                       "87.50\n"),
+        std::string::npos);
+
+    const Finished csv = kelvorn({"--profile", "--all", "--csv"});
+    EXPECT_EQ(csv.status, done);
+    EXPECT_EQ(csv.out.substr(0, csv.out.find('\n')),
+              "scheme,length,samples,single_detected,single_by_format,single_cases,adjacent_detected,adjacent_by_"
+              "format,adjacent_cases,jump_detected,jump_by_format,jump_cases,twin_detected,twin_by_format,twin_"
+              "cases,jump-twin_detected,jump-twin_by_format,jump-twin_cases,phonetic_detected,phonetic_by_format,"
+              "phonetic_cases");
+    for (const char *name : {"damm", "mod11-x", "isbn-13", "sedol"}) {
+        // The scheme's own rows, folded into one: its figures in class order.
+        const Finished own = kelvorn({"--profile", "--csv", name});
+        std::istringstream own_lines(own.out);
+        std::string row;
+        std::getline(own_lines, row);
+        std::string folded;
+        for (std::string field; std::getline(own_lines, row);) {
+            std::vector<std::string> fields;
+            std::istringstream split(row);
+            while (std::getline(split, field, ',')) {
+                fields.push_back(field);
+            }
+            ASSERT_EQ(fields.size(), 8U) << row;
+            if (folded.empty()) {
+                folded = fields[0] + "," + fields[1] + "," + fields[2];
+            }
+            folded += "," + fields[4] + "," + fields[5] + "," + fields[6];
+        }
+        EXPECT_NE(csv.out.find("\n" + folded + "\n"), std::string::npos) << name;
+    }
 }
 
 TEST(Tool, ExitStatusAndSystemErrors)

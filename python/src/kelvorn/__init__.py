@@ -36,7 +36,8 @@ import sys
 from array import array
 from itertools import count, islice
 from types import MappingProxyType
-from typing import TYPE_CHECKING, Callable, Iterable, Iterator, List, Mapping, NamedTuple, Optional, Tuple, Union
+from typing import (TYPE_CHECKING, Callable, Dict, Iterable, Iterator, List, Mapping, NamedTuple, Optional, Tuple,
+                    Union)
 
 from . import _library
 from ._version import __version__
@@ -49,7 +50,7 @@ __all__ = [
     "Scheme", "Verdict", "ValidationError", "InvalidLength", "InvalidFormat", "InvalidComponent", "InvalidChecksum",
     "check_digit",
     "complete", "is_valid", "validate", "check_digit_many", "is_valid_many", "validate_many", "schemes",
-    "library_version", "compact", "format", "REASONS",
+    "library_version", "compact", "format", "REASONS", "profile", "ERROR_CLASSES",
 ]
 
 SchemeName = Union[str, bytes, int]
@@ -149,6 +150,11 @@ _SCHEMES = _library.scheme_count()
 # write, 2 to 98, and a complete code is two characters longer.
 _TWO_DIGITS = frozenset(number for number in range(1, _SCHEMES + 1)
                         if _KINDS.get(_library.scheme_kind(number)) == "two digits")
+
+# The classes of error a profile counts, in the library's order.
+ERROR_CLASSES: Tuple[str, ...] = tuple(name for _, name in _listed(_library.error_class_name, count(0)))
+# What kelvorn_profile writes: its samples, then three counts a class.
+_PROFILE_SIZE = 1 + 3 * len(ERROR_CLASSES)
 
 # The reasons that validate_many gives for an array, as small integers: 0
 # for none (a valid code), 1 for a wrong check, then the library's reasons
@@ -737,6 +743,35 @@ def format(scheme: SchemeName, text: Text) -> Text:  # noqa: A001 (stdnum's name
     '0378-5955'
     """
     return _written(_library.format, scheme, text)
+
+
+def profile(scheme: SchemeName, length: Optional[int] = None) -> Dict[str, Tuple[int, int]]:
+    """Which errors a scheme detects over data of ``length`` characters
+    (None: the scheme's typical length, 15 for a card number's data): for
+    each class of error in ``ERROR_CLASSES`` (single substitution, adjacent
+    and jump transposition, twin, jump twin, phonetic), the cases detected
+    and the cases, counted by the library's own verification, as
+    ``kelvorn --profile`` prints them. A code changed so that it breaks an
+    identifier's format counts as detected.
+
+    >>> profile("luhn")["adjacent"]  # 09 <-> 90 is missed
+    (1320, 1350)
+    >>> detected, cases = profile("mod11-x", 9)["jump"]
+    >>> detected == cases
+    True
+    """
+    number = _number(scheme)
+    if length is None:
+        length = 0
+    if isinstance(length, bool) or not isinstance(length, int):
+        raise TypeError(f"a length is an int, not {type(length).__name__}")
+    if not 1 <= length <= _library.INT32_MAX and length != 0:
+        raise ValueError(f"no profile of {length!r} characters of data")
+    results = (ctypes.c_int32 * _PROFILE_SIZE)()
+    profiled = _library.profile(number, length, results, _PROFILE_SIZE)
+    if profiled < 0:
+        raise ValueError(f"no profile of {length or 'its typical'} characters of data: {_REASONS[profiled][2]}")
+    return {name: (results[1 + 3 * k], results[3 + 3 * k]) for k, name in enumerate(ERROR_CLASSES)}
 
 
 def library_version() -> str:

@@ -89,6 +89,8 @@ check_fixed = _bound("check_fixed", _int, _address, _int, _int, _text, _int, _ad
 verify_fixed = _bound("verify_fixed", _int, _address, _int, _int, _text, _int, _address)
 check_joined = _bound("check_joined", _int, _address, _int, _int, _text, _int, _address)
 verify_joined = _bound("verify_joined", _int, _address, _int, _int, _text, _int, _address)
+error_class_name = _bound("error_class_name", _int, _out, _int)
+profile = _bound("profile", _int, _int, _ints, _int)
 
 
 
