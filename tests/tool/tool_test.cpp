@@ -698,6 +698,7 @@ TEST(Tool, InformationOptions)
         "cusip 37 - 8 - - CUSIP:",
         "sedol 38 - 6 - - SEDOL:",
         "aba 39 - 8 - rtn US",
+        "iban 40 - 31 - - IBAN:",
     };
     std::size_t start = 0;
     for (const std::string &row : rows) {
