@@ -214,6 +214,16 @@ TEST(Algorithms, TheTableOfEveryFace)
             EXPECT_FALSE(verdict.valid) << wrong;
         }
     }
+    for (const PrintedRow &row : printed_rows) {
+        SCOPED_TRACE(std::string(row.scheme) + " \"" + std::string(row.text) + "\"");
+        std::string out(row.formatted.size(), '\0');
+        const Completion compacted = compact(find(row.scheme), row.text, out);
+        EXPECT_EQ(out.substr(0, compacted.size), row.compacted);
+        const Completion formatted = format(find(row.scheme), row.text, out);
+        EXPECT_EQ(out.substr(0, formatted.size), row.formatted);
+        EXPECT_EQ(format(find(row.scheme), row.text, std::span<char>(out).first(row.formatted.size() - 1)).refusal,
+                  Refusal::no_room);
+    }
     for (const AlgorithmRefusal &row : algorithm_refusals) {
         SCOPED_TRACE(std::string(row.scheme) + " \"" + std::string(row.text) + "\"");
         const Scheme scheme = find(row.scheme);

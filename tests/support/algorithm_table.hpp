@@ -119,4 +119,22 @@ inline constexpr AlgorithmRefusal algorithm_refusals[] = {
     // clang-format on
 };
 
+// Identifiers as people write them, compacted and in their printed form.
+struct PrintedRow {
+    std::string_view scheme;
+    std::string_view text;
+    std::string_view compacted;
+    std::string_view formatted;
+};
+
+inline constexpr PrintedRow printed_rows[] = {
+    // clang-format off
+    {.scheme = "iban", .text = "de89 3704.0044-0532 0130 00", .compacted = "DE89370400440532013000", .formatted = "DE89 3704 0044 0532 0130 00"},
+    {.scheme = "iban", .text = "NO9386011117947", .compacted = "NO9386011117947", .formatted = "NO93 8601 1117 947"},
+    {.scheme = "card", .text = "4111-1111-1111-1111", .compacted = "4111111111111111", .formatted = "4111 1111 1111 1111"},
+    {.scheme = "issn", .text = "0378 5955", .compacted = "03785955", .formatted = "0378-5955"},
+    {.scheme = "isbn", .text = "978-0-306-40615-7", .compacted = "9780306406157", .formatted = "9780306406157"},
+    // clang-format on
+};
+
 }  // namespace kelvorn::test
