@@ -176,6 +176,17 @@ static_assert(check(entries::mod10_weights31,
                     {.reading = Reading::as_export})
                   .value == 7);
 
+// An IBAN through its entry: the country's own length and structure, the
+// check digits third and fourth, positions among the user's characters.
+static_assert(verify(entries::iban, "gb82 west 1234 5698 7654 32").valid);
+static_assert(!verify(entries::iban, "GB82 WEST 1234 5698 7654 33").valid);
+static_assert(check(entries::iban, "GB WEST 1234 5698 7654 32").value == 82);
+static_assert(verify(entries::iban, "QQ82 WEST 1234 5698 7654 32").refusal == Refusal::unknown_country);
+static_assert(verify(entries::iban, "GB82 WEST 1234 5698 7654 3").refusal == Refusal::wrong_length);
+static_assert(verify(entries::iban, "GB82 WE5T 1234 5698 7654 32").refusal == Refusal::not_in_set &&
+              verify(entries::iban, "GB82 WE5T 1234 5698 7654 32").position == 8);
+static_assert(verify(entries::isin, "QQ0378331005").refusal == Refusal::unknown_country);
+
 TEST(CppApiConstexpr, TheWorkedExamplesHoldAtRunTimeToo)
 {
     for (const Worked &row : worked) {
