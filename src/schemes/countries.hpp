@@ -2,7 +2,9 @@
 // (each with its IBAN's length and its BBAN's structure, as the IBAN
 // registry publishes them) and the ISIN's (ISO 3166-1 alpha-2 and the codes
 // ISINs also carry). Plain data, looked up by a loop: a type a country
-// would cost every user of the header its instantiation.
+// would cost every user of the header its instantiation. The tables' own
+// consistency is checked at compile time by tests/cpp_api_constexpr.cpp,
+// not in each file that includes them.
 #pragma once
 
 #include <cstddef>
@@ -15,7 +17,7 @@ namespace kelvorn::detail {
 // whole code and the BBAN's structure in the registry's notation: runs of
 // "<count>!<kind>", where n is a digit, a a capital letter and c either.
 struct Country {
-    std::string_view code;
+    char code[3];                  // two letters and the NUL: cheaper to compile than a view
     std::uint8_t length = 0;       // 0: the identifier's own lengths
     std::string_view structure{};  // empty: the identifier's own runs
 };
@@ -186,41 +188,5 @@ constexpr std::uint8_t longest_length(const Country *table, std::size_t size)
     }
     return longest;
 }
-
-// Each table: codes of two capitals, in order, none twice; each IBAN's
-// length its country code, check digits and BBAN, with a structure of the
-// three kinds only.
-constexpr bool well_made(const Country *table, std::size_t size)
-{
-    for (std::size_t i = 0; i < size; ++i) {
-        const Country &country = table[i];
-        const auto capital = [](char c) { return c >= 'A' && c <= 'Z'; };
-        if (country.code.size() != 2 || !capital(country.code[0]) || !capital(country.code[1])) {
-            return false;
-        }
-        if (i > 0 && !(table[i - 1].code[0] < country.code[0] ||
-                       (table[i - 1].code[0] == country.code[0] && table[i - 1].code[1] < country.code[1]))) {
-            return false;
-        }
-        if (country.length != 0 && structure_length(country.structure) + 4 != country.length) {
-            return false;
-        }
-        for (std::size_t at = 0; at < country.structure.size();) {
-            const Count count = count_at(country.structure, at);
-            if (count.value == 0 || count.end + 1 >= country.structure.size() || country.structure[count.end] != '!') {
-                return false;
-            }
-            const char kind = country.structure[count.end + 1];
-            if (kind != 'n' && kind != 'a' && kind != 'c') {
-                return false;
-            }
-            at = count.end + 2;
-        }
-    }
-    return true;
-}
-
-static_assert(well_made(iban_countries, std::size(iban_countries)), "an IBAN country out of order or ill made");
-static_assert(well_made(isin_countries, std::size(isin_countries)), "an ISIN country out of order or ill made");
 
 }  // namespace kelvorn::detail

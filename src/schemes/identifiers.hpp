@@ -143,8 +143,10 @@ struct Identifier {
     // A code that begins with a digit is all digits (SEDOL).
     bool digit_first_means_digits;
     // The country codes its first two characters may be, each perhaps with
-    // its own length and structure (IBAN); any two letters where empty.
-    std::span<const Country> countries;
+    // its own length and structure (IBAN); any two letters where there are
+    // none. A pointer and a count: std::span's class costs every includer.
+    const Country *countries;
+    std::size_t country_count;
 
     [[nodiscard]] constexpr std::uint64_t data_limit_of() const { return longest - width; }
 
@@ -235,10 +237,10 @@ struct Identifier {
         // The country, where the first two characters are letters (others
         // are refused in their place below); it may fix the length.
         const Country *country = nullptr;
-        if (!countries.empty() && compact.size >= 2 &&
+        if (country_count != 0 && compact.size >= 2 &&
             takes(Takes::letter, static_cast<unsigned char>(compact.chars[0])) &&
             takes(Takes::letter, static_cast<unsigned char>(compact.chars[1]))) {
-            country = find_country(countries.data(), countries.size(), compact.chars[0], compact.chars[1]);
+            country = find_country(countries, country_count, compact.chars[0], compact.chars[1]);
             if (country == nullptr) {
                 return refuse(Refusal::unknown_country, 0);
             }
@@ -454,11 +456,12 @@ constexpr Identifier<Algorithm> digits_of(const Algorithm &algorithm, std::array
             longest = std::max(longest, length);
         }
     }
-    return {algorithm, lengths, shortest, longest, {}, prefixes, CheckPlace::last, " -", 0, ' ', false, false, {}};
+    return {algorithm, lengths, shortest, longest, {},    prefixes, CheckPlace::last,
+            " -",      0,       ' ',      false,   false, nullptr,  0};
 }
 
-inline constexpr Identifier<WeightsFromRight<2>> card = {luhn, {}, 8,   19,    {},    {}, CheckPlace::last,
-                                                         " -", 4,  ' ', false, false, {}};
+inline constexpr Identifier<WeightsFromRight<2>> card = {luhn, {}, 8,   19,    {},    {},      CheckPlace::last,
+                                                         " -", 4,  ' ', false, false, nullptr, 0};
 inline constexpr auto imei = digits_of(luhn, {15});
 inline constexpr auto gtin = digits_of(mod10_weights31, {8, 12, 13, 14});
 inline constexpr auto gtin8 = digits_of(mod10_weights31, {8});
@@ -470,23 +473,13 @@ inline constexpr auto gln = digits_of(mod10_weights31, {13});
 inline constexpr auto isbn10 = digits_of(mod11_x, {10});
 inline constexpr auto isbn13 = digits_of(mod10_weights31, {13}, {"978", "979"});
 inline constexpr EitherIdentifier<Identifier<WeightsFromTwo>, Identifier<WeightsFromRight<2>>> isbn = {isbn10, isbn13};
-inline constexpr Identifier<WeightsFromTwo> issn = {mod11_x, {8}, 8,   8,     {},    {}, CheckPlace::last,
-                                                    " -",    4,   '-', false, false, {}};
+inline constexpr Identifier<WeightsFromTwo> issn = {mod11_x, {8}, 8,   8,     {},    {},      CheckPlace::last,
+                                                    " -",    4,   '-', false, false, nullptr, 0};
 inline constexpr auto ismn = digits_of(mod10_weights31, {13}, {"9790"});
 inline constexpr auto aba = digits_of(aba_weights, {9});
-inline constexpr Identifier<DecimalModulo97> lei = {iso7064_mod97_10,
-                                                    {20},
-                                                    20,
-                                                    20,
-                                                    {{{0, 18, Takes::alphanumeric}}},
-                                                    {},
-                                                    CheckPlace::last,
-                                                    " -",
-                                                    0,
-                                                    ' ',
-                                                    false,
-                                                    false,
-                                                    {}};
+inline constexpr Identifier<DecimalModulo97> lei = {
+    iso7064_mod97_10, {20}, 20, 20, {{{0, 18, Takes::alphanumeric}}}, {}, CheckPlace::last, " -", 0, ' ', false, false,
+    nullptr,          0};
 inline constexpr Identifier<LettersAsDigits<WeightsFromRight<2>>> isin = {
     isin_luhn,
     {12},
@@ -500,11 +493,12 @@ inline constexpr Identifier<LettersAsDigits<WeightsFromRight<2>>> isin = {
     ' ',
     false,
     false,
-    isin_countries};
+    isin_countries,
+    std::size(isin_countries)};
 inline constexpr Identifier<WeightsFromLeft<2>> cusip = {
-    cusip_weights, {9}, 9, 9, {{{0, 8, Takes::cusip}}}, {}, CheckPlace::last, " -", 0, ' ', false, false, {}};
+    cusip_weights, {9}, 9, 9, {{{0, 8, Takes::cusip}}}, {}, CheckPlace::last, " -", 0, ' ', false, false, nullptr, 0};
 inline constexpr Identifier<WeightsFromLeft<6>> sedol = {
-    sedol_weights, {7}, 7, 7, {{{0, 6, Takes::sedol}}}, {}, CheckPlace::last, " -", 0, ' ', false, true, {}};
+    sedol_weights, {7}, 7, 7, {{{0, 6, Takes::sedol}}}, {}, CheckPlace::last, " -", 0, ' ', false, true, nullptr, 0};
 
 // IBAN: a country code, two check digits, then the BBAN, its length and
 // structure the country's; MOD 97-10 over the BBAN and then the country
@@ -521,6 +515,7 @@ inline constexpr Identifier<DecimalModulo97> iban = {iso7064_mod97_10,
                                                      ' ',
                                                      true,
                                                      false,
-                                                     iban_countries};
+                                                     iban_countries,
+                                                     std::size(iban_countries)};
 
 }  // namespace kelvorn::detail::engines
