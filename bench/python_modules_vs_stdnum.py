@@ -4,7 +4,8 @@ number: card numbers (kelvorn's `card`, and its `luhn` module, against
 stdnum.luhn.is_valid on 16 digits), IBANs and ISBNs as people write them,
 with separators, where kelvorn has them. One run alternates between the
 contenders slice by slice, so that all see the same machine; each figure is
-the median over the slices of the time per call, and each ratio is
+the median over the slices of the CPU time per call (the process's, so
+that other work on a shared machine counts less), and each ratio is
 stdnum's median over kelvorn's. Not a test: it prints figures.
 
 usage: KELVORN_EXT_LIBRARY=build/native/lib/libkelvorn_ext.so.1 PYTHONPATH=python/src \\
@@ -52,8 +53,10 @@ def cards():
 
 
 # A few countries' BBANs: their lengths, of digits (n) or capitals (a).
-BBANS = {"DE": "n" * 18, "GB": "aaaa" + "n" * 14, "FR": "n" * 23, "NL": "aaaa" + "n" * 10, "ES": "n" * 20,
-         "IT": "a" + "n" * 22, "BE": "n" * 12, "CH": "n" * 17, "PL": "n" * 24, "SE": "n" * 20}
+# None of the countries whose BBAN stdnum checks by its own rules, which a
+# random BBAN would fail.
+BBANS = {"DE": "n" * 18, "GB": "aaaa" + "n" * 14, "FR": "n" * 23, "NL": "aaaa" + "n" * 10, "AT": "n" * 16,
+         "IT": "a" + "n" * 22, "DK": "n" * 14, "CH": "n" * 17, "PL": "n" * 24, "SE": "n" * 20}
 
 
 def ibans():
@@ -102,7 +105,7 @@ for name, path, make, peer in (("IBANs in groups of four", "iban", ibans, stdnum
                               (f'kelvorn.is_valid("{path}", n)', loop(kelvorn.is_valid, path)),
                               (f"kelvorn.{path}.is_valid", loop(ours.is_valid))]))
 
-print(f"{count:,} numbers a row, {slices} slices, median ns per call:")
+print(f"{count:,} numbers a row, {slices} slices, median CPU ns per call:")
 for name, make, contenders in rows:
     numbers = make()
     per_call = {label: [] for label, _ in contenders}
@@ -111,9 +114,9 @@ for name, make, contenders in rows:
         items = numbers[start:start + step]
         answers = []
         for label, run in contenders:
-            began = time.perf_counter()
+            began = time.process_time()
             answers.append(run(items))
-            per_call[label].append((time.perf_counter() - began) / len(items) * 1e9)
+            per_call[label].append((time.process_time() - began) / len(items) * 1e9)
         assert all(answer == answers[0] for answer in answers), f"{name}: the contenders disagree"
         assert all(answers[0]), f"{name}: a number made valid is not"
     medians = {label: statistics.median(times) for label, times in per_call.items()}

@@ -119,7 +119,8 @@ enum {
     KELVORN_SCHEME_ISIN = 36,
     KELVORN_SCHEME_CUSIP = 37,
     KELVORN_SCHEME_SEDOL = 38,
-    KELVORN_SCHEME_ABA = 39
+    KELVORN_SCHEME_ABA = 39,
+    KELVORN_SCHEME_IBAN = 40
 };
 
 /* The library's version, four numbers ("1.2.3.4"): a text, as above. */

@@ -203,6 +203,26 @@ TEST(Algorithms, TheTableOfEveryFace)
         EXPECT_EQ(complete(scheme, row.data, std::span<char>(out).first(row.code.size() - 1)).refusal,
                   Refusal::no_room);
         EXPECT_TRUE(verify(scheme, row.code).valid);
+        // Each check character changed, where it stands (an IBAN's at 3 and
+        // 4): a code, but not a valid one.
+        const std::size_t at = check_index(scheme.info().place, row.code.size(), row.check.size());
+        for (std::size_t k = 0; k < row.check.size(); ++k) {
+            std::string wrong(row.code);
+            wrong[at + k] = wrong[at + k] == '0' ? '1' : '0';
+            const Verdict verdict = verify(scheme, wrong);
+            EXPECT_EQ(verdict.refusal, Refusal::none) << wrong;
+            EXPECT_FALSE(verdict.valid) << wrong;
+        }
+    }
+    for (const PrintedRow &row : printed_rows) {
+        SCOPED_TRACE(std::string(row.scheme) + " \"" + std::string(row.text) + "\"");
+        std::string out(row.formatted.size(), '\0');
+        const Completion compacted = compact(find(row.scheme), row.text, out);
+        EXPECT_EQ(out.substr(0, compacted.size), row.compacted);
+        const Completion formatted = format(find(row.scheme), row.text, out);
+        EXPECT_EQ(out.substr(0, formatted.size), row.formatted);
+        EXPECT_EQ(format(find(row.scheme), row.text, std::span<char>(out).first(row.formatted.size() - 1)).refusal,
+                  Refusal::no_room);
     }
     for (const AlgorithmRefusal &row : algorithm_refusals) {
         SCOPED_TRACE(std::string(row.scheme) + " \"" + std::string(row.text) + "\"");

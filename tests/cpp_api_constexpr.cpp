@@ -11,6 +11,48 @@
 #include <string_view>
 #include <utility>
 
+namespace kelvorn::detail {
+namespace {
+
+// Each table: codes of two capitals, in order, none twice; each IBAN's
+// length its country code, check digits and BBAN, with a structure of the
+// three kinds only.
+constexpr bool well_made(const Country *table, std::size_t size)
+{
+    for (std::size_t i = 0; i < size; ++i) {
+        const Country &country = table[i];
+        const auto capital = [](char c) { return c >= 'A' && c <= 'Z'; };
+        if (country.code[2] != '\0' || !capital(country.code[0]) || !capital(country.code[1])) {
+            return false;
+        }
+        if (i > 0 && !(table[i - 1].code[0] < country.code[0] ||
+                       (table[i - 1].code[0] == country.code[0] && table[i - 1].code[1] < country.code[1]))) {
+            return false;
+        }
+        if (country.length != 0 && structure_length(country.structure) + 4 != country.length) {
+            return false;
+        }
+        for (std::size_t at = 0; at < country.structure.size();) {
+            const Count count = count_at(country.structure, at);
+            if (count.value == 0 || count.end + 1 >= country.structure.size() || country.structure[count.end] != '!') {
+                return false;
+            }
+            const char kind = country.structure[count.end + 1];
+            if (kind != 'n' && kind != 'a' && kind != 'c') {
+                return false;
+            }
+            at = count.end + 2;
+        }
+    }
+    return true;
+}
+
+static_assert(well_made(iban_countries, std::size(iban_countries)), "an IBAN country out of order or ill made");
+static_assert(well_made(isin_countries, std::size(isin_countries)), "an ISIN country out of order or ill made");
+
+}  // namespace
+}  // namespace kelvorn::detail
+
 namespace kelvorn::test {
 namespace {
 
@@ -175,6 +217,17 @@ static_assert(check(entries::mod10_weights31,
                                      3),
                     {.reading = Reading::as_export})
                   .value == 7);
+
+// An IBAN through its entry: the country's own length and structure, the
+// check digits third and fourth, positions among the user's characters.
+static_assert(verify(entries::iban, "gb82 west 1234 5698 7654 32").valid);
+static_assert(!verify(entries::iban, "GB82 WEST 1234 5698 7654 33").valid);
+static_assert(check(entries::iban, "GB WEST 1234 5698 7654 32").value == 82);
+static_assert(verify(entries::iban, "QQ82 WEST 1234 5698 7654 32").refusal == Refusal::unknown_country);
+static_assert(verify(entries::iban, "GB82 WEST 1234 5698 7654 3").refusal == Refusal::wrong_length);
+static_assert(verify(entries::iban, "GB82 WE5T 1234 5698 7654 32").refusal == Refusal::not_in_set &&
+              verify(entries::iban, "GB82 WE5T 1234 5698 7654 32").position == 8);
+static_assert(verify(entries::isin, "QQ0378331005").refusal == Refusal::unknown_country);
 
 TEST(CppApiConstexpr, TheWorkedExamplesHoldAtRunTimeToo)
 {

@@ -19,7 +19,9 @@ TABLE = (pathlib.Path(__file__).resolve().parents[2] / "tests" / "support" / "al
 EXAMPLES = re.findall(r'^\s*\{"([^"]+)", "([^"]*)", "([^"]*)", "([^"]*)"\},', TABLE, re.M)
 REFUSALS = [(scheme, text, code == "true", reason, int(position)) for scheme, text, code, reason, position in
             re.findall(r'^\s*\{"([^"]+)", "([^"]*)", (true|false), "([a-z_]+)", (\d+)\},', TABLE, re.M)]
-assert len(EXAMPLES) >= 10 and len(REFUSALS) >= 8, "the table's rows are not in the shape read here"
+PRINTED = re.findall(r'^\s*\{\.scheme = "([^"]+)", \.text = "([^"]*)", \.compacted = "([^"]*)", '
+                     r'\.formatted = "([^"]*)"\},', TABLE, re.M)
+assert len(EXAMPLES) >= 10 and len(REFUSALS) >= 8 and len(PRINTED) >= 4, "the table's rows are not in the shape read here"
 
 
 @pytest.mark.parametrize("scheme, data, check, code", EXAMPLES)
@@ -44,6 +46,12 @@ def test_refusals(scheme, text, code, reason, position):
             kelvorn.check_digit(scheme, text)
     assert raised.value.reason == reason
     assert (raised.value.position or 0) == position
+
+
+@pytest.mark.parametrize("scheme, text, compacted, formatted", PRINTED)
+def test_printed_forms(scheme, text, compacted, formatted):
+    assert kelvorn.compact(scheme, text) == compacted
+    assert kelvorn.format(scheme, text) == formatted
 
 
 def test_read_strictly_only():

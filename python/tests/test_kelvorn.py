@@ -433,8 +433,8 @@ def test_errors_cross_back_from_worker_processes():
 
 def test_schemes_lists_the_library():
     listed = kelvorn.schemes()
-    assert [scheme.ordinal for scheme in listed] == list(range(1, 40))
-    assert len({scheme.tag for scheme in listed}) == 39
+    assert [scheme.ordinal for scheme in listed] == list(range(1, 41))
+    assert len({scheme.tag for scheme in listed}) == 40
     assert {scheme.kind for scheme in listed} == {"digits", "digits with mode", "characters", "two digits"}
     for scheme in listed:
         assert scheme.description

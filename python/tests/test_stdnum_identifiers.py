@@ -140,6 +140,10 @@ def written(code, separators, rng):
     return separator.join(code[at:at + step] for at in range(0, len(code), step))
 
 
+# Modules whose check is computed from the whole number, its own check
+# passed over (an IBAN's stands at positions 3 and 4).
+WHOLE_NUMBER_CHECKS = {"iban"}
+
 FUNCTIONS = ("compact", "is_valid", "validate", "format", "calc_check_digit", "calc_check_digits")
 
 
@@ -157,7 +161,7 @@ def differing(path, numbers):
             if function in ("format", "calc_check_digit", "calc_check_digits"):
                 if not valid:
                     continue
-                if function.startswith("calc"):
+                if function.startswith("calc") and path not in WHOLE_NUMBER_CHECKS:
                     argument = peer.compact(number)[:-2 if function.endswith("s") else -1]
             a, b = outcome(getattr(mine, function), argument), outcome(getattr(peer, function), argument)
             if a != b:
@@ -181,7 +185,7 @@ def by_kelvorn(scheme, path, data):
 
 
 def digits_of(number):
-    return re.sub(r"[ -]", "", number)
+    return re.sub(r"[ .-]", "", number)
 
 
 # Each class of difference, by choice, that the README lists: its name, and
@@ -205,13 +209,13 @@ CLASSES = {
     # stdnum takes an IMEI without its check (14 digits) and an IMEISV
     # (16); kelvorn takes the IMEI of 15.
     "imei length": lambda path, function, number: path == "imei" and len(digits_of(number)) in (14, 16),
+    # An IBAN's check is two digits here; stdnum reads a letter in their
+    # place as two digits more, and may find the number valid.
+    "iban check letter": lambda path, function, number: path == "iban" and not digits_of(number)[2:4].isdigit(),
     # stdnum also checks the BBAN of a few countries by their own rules;
     # kelvorn checks no national rule.
     "national check": lambda path, function, number: path == "iban" and
     digits_of(number)[:2].upper() in NATIONAL_CHECKS,
-    # kelvorn takes any two letters as an ISIN's country; stdnum its list.
-    "isin country": lambda path, function, number: path == "isin" and
-    digits_of(number)[:2].upper() not in ISIN_COUNTRIES,
 }
 
 
@@ -301,3 +305,87 @@ def test_conversions_agree_with_stdnum(path, source, call):
               for number in numbers]
     counts, unexplained = classified(source, [case for case in differ if case[2] != case[3]])
     assert unexplained == [], unexplained[:5]
+
+
+# The country tables kelvorn keeps (src/schemes/countries.hpp) against
+# stdnum's data, as each has it installed: read, never copied.
+COUNTRIES_HEADER = pathlib.Path(__file__).resolve().parents[2] / "src" / "schemes" / "countries.hpp"
+
+
+# Countries the IBAN registry gained in 2023, after the data of the stdnum
+# this is compared with (Debian's 1.18): Falkland Islands, Mongolia,
+# Nicaragua, Somalia.
+IBAN_SINCE_STDNUM = {"FK", "MN", "NI", "SO"}
+
+
+def our_table(name):
+    """The rows of one of our tables, {code: (length, structure)}."""
+    text = COUNTRIES_HEADER.read_text()
+    body = re.search(r"Country " + name + r"\[\] = \{(.*?)\n\};", text, re.S).group(1)
+    return {code: (int(length or 0), structure or "")
+            for code, length, structure in re.findall(r'\{"([A-Z]{2})"(?:, (\d+), "([^"]*)")?\}', body)}
+
+
+def positions(structure):
+    """A BBAN structure as the kind of each of its characters: "2!n3!a" and
+    "1!n1!n3!a" are the same structure."""
+    return "".join(kind * int(count) for count, kind in re.findall(r"(\d+)!([nac])", structure))
+
+
+def test_iban_countries_as_stdnum_has_them():
+    ours_ = our_table("iban_countries")
+    theirs_ = {}
+    for line in (pathlib.Path(stdnum.__file__).parent / "iban.dat").read_text().splitlines():
+        found = re.match(r'([A-Z]{2}) .*bban="([^"]+)"', line)
+        if found:
+            theirs_[found.group(1)] = found.group(2)
+    assert len(ours_) >= 80 and len(theirs_) >= 80
+    assert sorted(set(theirs_) - set(ours_)) == []
+    assert set(ours_) - set(theirs_) <= IBAN_SINCE_STDNUM
+    differ = {code: (ours_[code], structure) for code, structure in theirs_.items()
+              if positions(ours_[code][1]) != positions(structure) or ours_[code][0] != 4 + len(positions(structure))}
+    assert differ == {}
+
+
+def test_isin_countries_as_stdnum_has_them():
+    ours_ = set(our_table("isin_countries"))
+    assert len(ours_) >= 249
+    assert sorted(ours_ ^ set(ISIN_COUNTRIES)) == []
+
+
+@pytest.mark.skipif(not landed("iban"), reason="kelvorn has no iban")
+def test_every_iban_country_through_the_library():
+    """Each country stdnum lists: a BBAN of its structure completes to a
+    code both find valid; one character more or fewer is the wrong length;
+    the other kind of character in each run is refused."""
+    rng = random.Random("iban countries")
+    for country, runs in sorted(IBAN_STRUCTURES.items()):
+        bban = "".join(rng_text(rng, KINDS[kind], int(length)) for length, kind in runs)
+        code = kelvorn.complete("iban", country + bban)
+        assert theirs("iban").is_valid(code, check_country=False) and kelvorn.is_valid("iban", code), code
+        for wrong in (code + "0", code[:-1]):
+            with pytest.raises(kelvorn.ValidationError) as raised:
+                kelvorn.validate("iban", wrong)
+            assert raised.value.reason == "wrong_length", wrong
+        at = 4
+        for length, kind in runs:
+            if kind != "c":
+                other = "A" if kind == "n" else "0"
+                with pytest.raises(kelvorn.ValidationError) as raised:
+                    kelvorn.validate("iban", code[:at] + other + code[at + 1:])
+                assert (raised.value.reason, raised.value.position) == (
+                    "not_a_digit" if kind == "n" else "not_in_set", at + 1), (code, at)
+            at += int(length)
+
+
+def test_isin_country_codes_through_the_library():
+    """Every code stdnum lists is an ISIN's country; two letters it does not
+    list are an unknown country."""
+    rng = random.Random("isin countries")
+    for country in ISIN_COUNTRIES:
+        assert kelvorn.is_valid("isin", kelvorn.complete("isin", country + rng_text(rng, ALPHANUMERIC, 9)))
+    unknown = [a + b for a in CAPITALS for b in CAPITALS if a + b not in ISIN_COUNTRIES]
+    for country in unknown:
+        with pytest.raises(kelvorn.ValidationError) as raised:
+            kelvorn.check_digit("isin", country + "037833100")
+        assert (raised.value.reason, raised.value.position) == ("unknown_country", 1)

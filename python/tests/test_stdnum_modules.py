@@ -94,8 +94,6 @@ def run_user_code(name, package):
 
 @pytest.mark.parametrize("name", sorted(USER_CODE))
 def test_code_for_stdnum_runs_with_the_import_changed(name):
-    if name == "iban" and not landed("iban"):
-        pytest.skip("kelvorn has no iban yet")
     assert run_user_code(name, "kelvorn") == run_user_code(name, "stdnum")
 
 

@@ -66,7 +66,7 @@ static_assert(KELVORN_SCHEME_7CHK == entries::mod7.ordinal &&
                   KELVORN_SCHEME_ISO7064_97_10 == entries::iso7064_mod97_10.ordinal &&
                   KELVORN_SCHEME_MOD11_X == entries::mod11_x.ordinal && KELVORN_SCHEME_CARD == entries::card.ordinal &&
                   KELVORN_SCHEME_ISBN == entries::isbn.ordinal && KELVORN_SCHEME_ABA == entries::aba.ordinal &&
-                  KELVORN_SCHEME_ABA == scheme_count,
+                  KELVORN_SCHEME_IBAN == entries::iban.ordinal && KELVORN_SCHEME_IBAN == scheme_count,
               "kelvorn_ext.h's scheme numbers differ from the registry's");
 
 static_assert(KELVORN_ERROR_CLASSES == error_class_count && KELVORN_SINGLE == static_cast<int>(ErrorClass::single) &&

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "algorithms.hpp"
+#include "countries.hpp"
 #include "modulus10.hpp"
 
 namespace kelvorn::detail {
@@ -48,7 +49,8 @@ struct Run {
     Takes what = Takes::digit;
 };
 
-// The most characters an identifier has.
+// The most characters an identifier has (an IBAN's most, by the standard;
+// no country's is so long yet).
 inline constexpr std::size_t longest_identifier = 34;
 
 // A text with its separators passed over and its letters in upper case, and
@@ -140,6 +142,11 @@ struct Identifier {
     bool country_last;
     // A code that begins with a digit is all digits (SEDOL).
     bool digit_first_means_digits;
+    // The country codes its first two characters may be, each perhaps with
+    // its own length and structure (IBAN); any two letters where there are
+    // none. A pointer and a count: std::span's class costs every includer.
+    const Country *countries;
+    std::size_t country_count;
 
     [[nodiscard]] constexpr std::uint64_t data_limit_of() const { return longest - width; }
 
@@ -159,8 +166,20 @@ struct Identifier {
         return false;
     }
 
-    [[nodiscard]] constexpr Takes takes_at(std::size_t index) const
+    // What the code's character at `index` takes: by the country's
+    // structure after the country code and check digits, where it has one.
+    [[nodiscard]] constexpr Takes takes_at(std::size_t index, const Country *country = nullptr) const
     {
+        if (country != nullptr && !country->structure.empty() && index >= 4) {
+            switch (structure_kind(country->structure, index - 4)) {
+            case 'a':
+                return Takes::letter;
+            case 'c':
+                return Takes::alphanumeric;
+            default:
+                return Takes::digit;
+            }
+        }
         // NOLINTNEXTLINE(modernize-loop-convert): indexed for GCC 12, as above
         for (std::size_t i = 0; i < runs.size(); ++i) {
             if (index >= runs[i].from && index < runs[i].to) {
@@ -215,9 +234,22 @@ struct Identifier {
         if (compact.size == 0) {
             return {.refusal = whole == Whole::data ? Refusal::empty : Refusal::too_short};
         }
-        if (compact.more || !length_fits(compact.size + extra)) {
+        // The country, where the first two characters are letters (others
+        // are refused in their place below); it may fix the length.
+        const Country *country = nullptr;
+        if (country_count != 0 && compact.size >= 2 &&
+            takes(Takes::letter, static_cast<unsigned char>(compact.chars[0])) &&
+            takes(Takes::letter, static_cast<unsigned char>(compact.chars[1]))) {
+            country = find_country(countries, country_count, compact.chars[0], compact.chars[1]);
+            if (country == nullptr) {
+                return refuse(Refusal::unknown_country, 0);
+            }
+        }
+        const std::size_t own_length = country != nullptr ? country->length : 0;
+        const bool fits = own_length != 0 ? compact.size + extra == own_length : length_fits(compact.size + extra);
+        if (compact.more || !fits) {
             // Too many: the first character past the longest is to blame.
-            const std::size_t past = static_cast<std::size_t>(longest) - extra;
+            const std::size_t past = (own_length != 0 ? own_length : static_cast<std::size_t>(longest)) - extra;
             if (compact.size > past) {
                 return refuse(Refusal::wrong_length, past);
             }
@@ -230,8 +262,9 @@ struct Identifier {
             const std::size_t index = i < at || whole == Whole::code ? i : i + width;
             const auto c = static_cast<unsigned char>(compact.chars[i]);
             const bool in_check = whole == Whole::code && index >= at && index < at + width;
-            if (in_check ? !may_stand_for_check(algorithm, c) : !takes(takes_at(index), c)) {
-                const bool digit = in_check ? Algorithm::kind != Kind::characters : takes_at(index) == Takes::digit;
+            if (in_check ? !may_stand_for_check(algorithm, c) : !takes(takes_at(index, country), c)) {
+                const bool digit =
+                    in_check ? Algorithm::kind != Kind::characters : takes_at(index, country) == Takes::digit;
                 return refuse(digit ? Refusal::not_a_digit : Refusal::not_in_set, i);
             }
         }
@@ -423,11 +456,12 @@ constexpr Identifier<Algorithm> digits_of(const Algorithm &algorithm, std::array
             longest = std::max(longest, length);
         }
     }
-    return {algorithm, lengths, shortest, longest, {}, prefixes, CheckPlace::last, " -", 0, ' ', false, false};
+    return {algorithm, lengths, shortest, longest, {},    prefixes, CheckPlace::last,
+            " -",      0,       ' ',      false,   false, nullptr,  0};
 }
 
-inline constexpr Identifier<WeightsFromRight<2>> card = {luhn, {}, 8,   19,    {},   {}, CheckPlace::last,
-                                                         " -", 4,  ' ', false, false};
+inline constexpr Identifier<WeightsFromRight<2>> card = {luhn, {}, 8,   19,    {},    {},      CheckPlace::last,
+                                                         " -", 4,  ' ', false, false, nullptr, 0};
 inline constexpr auto imei = digits_of(luhn, {15});
 inline constexpr auto gtin = digits_of(mod10_weights31, {8, 12, 13, 14});
 inline constexpr auto gtin8 = digits_of(mod10_weights31, {8});
@@ -439,18 +473,49 @@ inline constexpr auto gln = digits_of(mod10_weights31, {13});
 inline constexpr auto isbn10 = digits_of(mod11_x, {10});
 inline constexpr auto isbn13 = digits_of(mod10_weights31, {13}, {"978", "979"});
 inline constexpr EitherIdentifier<Identifier<WeightsFromTwo>, Identifier<WeightsFromRight<2>>> isbn = {isbn10, isbn13};
-inline constexpr Identifier<WeightsFromTwo> issn = {mod11_x,          {8},  8, 8,   {},    {},
-                                                    CheckPlace::last, " -", 4, '-', false, false};
+inline constexpr Identifier<WeightsFromTwo> issn = {mod11_x, {8}, 8,   8,     {},    {},      CheckPlace::last,
+                                                    " -",    4,   '-', false, false, nullptr, 0};
 inline constexpr auto ismn = digits_of(mod10_weights31, {13}, {"9790"});
 inline constexpr auto aba = digits_of(aba_weights, {9});
 inline constexpr Identifier<DecimalModulo97> lei = {
-    iso7064_mod97_10, {20}, 20, 20, {{{0, 18, Takes::alphanumeric}}}, {}, CheckPlace::last, " -", 0, ' ', false, false};
+    iso7064_mod97_10, {20}, 20, 20, {{{0, 18, Takes::alphanumeric}}}, {}, CheckPlace::last, " -", 0, ' ', false, false,
+    nullptr,          0};
 inline constexpr Identifier<LettersAsDigits<WeightsFromRight<2>>> isin = {
-    isin_luhn, {12}, 12,    12,   {{{0, 2, Takes::letter}, {2, 11, Takes::alphanumeric}}}, {}, CheckPlace::last, " -",
-    0,         ' ',  false, false};
+    isin_luhn,
+    {12},
+    12,
+    12,
+    {{{0, 2, Takes::letter}, {2, 11, Takes::alphanumeric}}},
+    {},
+    CheckPlace::last,
+    " -",
+    0,
+    ' ',
+    false,
+    false,
+    isin_countries,
+    std::size(isin_countries)};
 inline constexpr Identifier<WeightsFromLeft<2>> cusip = {
-    cusip_weights, {9}, 9, 9, {{{0, 8, Takes::cusip}}}, {}, CheckPlace::last, " -", 0, ' ', false, false};
+    cusip_weights, {9}, 9, 9, {{{0, 8, Takes::cusip}}}, {}, CheckPlace::last, " -", 0, ' ', false, false, nullptr, 0};
 inline constexpr Identifier<WeightsFromLeft<6>> sedol = {
-    sedol_weights, {7}, 7, 7, {{{0, 6, Takes::sedol}}}, {}, CheckPlace::last, " -", 0, ' ', false, true};
+    sedol_weights, {7}, 7, 7, {{{0, 6, Takes::sedol}}}, {}, CheckPlace::last, " -", 0, ' ', false, true, nullptr, 0};
+
+// IBAN: a country code, two check digits, then the BBAN, its length and
+// structure the country's; MOD 97-10 over the BBAN and then the country
+// code. Dots are separators too, as some banks print them.
+inline constexpr Identifier<DecimalModulo97> iban = {iso7064_mod97_10,
+                                                     {},
+                                                     shortest_length(iban_countries, std::size(iban_countries)),
+                                                     longest_length(iban_countries, std::size(iban_countries)),
+                                                     {{{0, 2, Takes::letter}, {4, 34, Takes::alphanumeric}}},
+                                                     {},
+                                                     CheckPlace::after_country,
+                                                     " -.",
+                                                     4,
+                                                     ' ',
+                                                     true,
+                                                     false,
+                                                     iban_countries,
+                                                     std::size(iban_countries)};
 
 }  // namespace kelvorn::detail::engines

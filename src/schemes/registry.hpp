@@ -522,7 +522,8 @@ inline constexpr Entry<detail::Identifier<detail::LettersAsDigits<detail::Weight
     .export_limit = 0,
     .aliases = {},
     .description =
-        "ISIN: a country code, 9 digits or letters, a check digit: each letter written as two digits, then Luhn",
+        "ISIN: a country code (ISO 3166-1, or one ISINs also use), 9 digits or letters, a check digit: each letter "
+        "written as two digits, then Luhn",
     .example = {"US037833100", "", "5", "US0378331005"},
     .engine = detail::engines::isin,
 };
@@ -562,6 +563,19 @@ inline constexpr Entry<detail::Identifier<detail::WeightsFromLeft<3>>> aba{
     .engine = detail::engines::aba,
 };
 
+inline constexpr Entry<detail::Identifier<detail::DecimalModulo97>> iban{
+    .tag = "iban",
+    .ordinal = 40,
+    .arguments = Arguments::none,
+    .export_limit = 0,
+    .aliases = {},
+    .description =
+        "IBAN: a country code, two check digits, the BBAN of the country's length and structure; MOD 97-10 over the "
+        "BBAN and the country code",
+    .example = {"DE370400440532013000", "", "89", "DE89370400440532013000"},
+    .engine = detail::engines::iban,
+};
+
 }  // namespace entries
 
 // A list of registry rows, each a reference to its entry. Lighter for the
@@ -590,7 +604,7 @@ inline constexpr Rows<
     entries::iso7064_mod11_10, entries::iso7064_mod37_2, entries::iso7064_mod37_36, entries::iso7064_mod97_10,
     entries::mod11_x, entries::card, entries::imei, entries::gtin, entries::gtin_8, entries::gtin_12, entries::gtin_13,
     entries::gtin_14, entries::sscc, entries::gln, entries::isbn_10, entries::isbn_13, entries::isbn, entries::issn,
-    entries::ismn, entries::lei, entries::isin, entries::cusip, entries::sedol, entries::aba>
+    entries::ismn, entries::lei, entries::isin, entries::cusip, entries::sedol, entries::aba, entries::iban>
     registry{};
 
 inline constexpr std::size_t scheme_count = decltype(registry)::size;

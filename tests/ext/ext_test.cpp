@@ -573,6 +573,17 @@ TEST(ExtendedLibrary, AgreesWithTheAlgorithmsTable)
         EXPECT_EQ(check(scheme, row.data, nullptr, KELVORN_LAX).result, KELVORN_BAD_READING);
         EXPECT_EQ(verify(scheme, row.code, nullptr, KELVORN_AS_EXPORT).result, KELVORN_BAD_READING);
     }
+    for (const PrintedRow &row : printed_rows) {
+        SCOPED_TRACE(std::string(row.scheme) + " \"" + std::string(row.text) + "\"");
+        const std::int32_t scheme = number(row.scheme);
+        Bytes text(row.text);
+        const auto [compacted, compact_buffer] = text_of(
+            [&](char *out, std::int32_t size) { return kelvorn_compact(scheme, text.data(), text.size(), out, size); });
+        EXPECT_EQ(compact_buffer.substr(0, static_cast<std::size_t>(std::max(compacted, 0))), row.compacted);
+        const auto [formatted, format_buffer] = text_of(
+            [&](char *out, std::int32_t size) { return kelvorn_format(scheme, text.data(), text.size(), out, size); });
+        EXPECT_EQ(format_buffer.substr(0, static_cast<std::size_t>(std::max(formatted, 0))), row.formatted);
+    }
     for (const AlgorithmRefusal &row : algorithm_refusals) {
         SCOPED_TRACE(std::string(row.scheme) + " \"" + std::string(row.text) + "\"");
         const std::int32_t scheme = number(row.scheme);

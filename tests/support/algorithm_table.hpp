@@ -58,6 +58,15 @@ inline constexpr AlgorithmRow algorithm_rows[] = {
     {"sedol", "071086", "0", "0710860"},
     {"aba", "11100002", "5", "111000025"},
     {"rtn", "02100002", "1", "021000021"},
+    {"iban", "DE 3704 0044 0532 0130 00", "89", "DE89370400440532013000"},
+    {"iban", "gb west 1234 5698 7654 32", "82", "GB82WEST12345698765432"},
+    {"iban", "FR20041010050500013M02606", "14", "FR1420041010050500013M02606"},
+    {"iban", "NL.ABNA.0417.1643.00", "91", "NL91ABNA0417164300"},
+    {"iban", "MT-MALT-0110-0001-2345-MTLC-AST0-01S", "84", "MT84MALT011000012345MTLCAST001S"},
+    {"iban", "SA80000000608010167519", "03", "SA0380000000608010167519"},
+    {"iban", "BR00360305000010009795493C1", "18", "BR1800360305000010009795493C1"},
+    {"iban", "NO86011117947", "93", "NO9386011117947"},
+    {"iban", "LCHEMM000100010012001200023015", "55", "LC55HEMM000100010012001200023015"},
     // clang-format on
 };
 
@@ -96,6 +105,35 @@ inline constexpr AlgorithmRefusal algorithm_refusals[] = {
     {"sedol", "0B1086", false, "not_a_digit", 2},
     {"lei", "5493001KJTIIGC8Y1R1A", true, "not_a_digit", 20},
     {"aba", "", true, "too_short", 0},
+    {"iban", "XX89370400440532013000", true, "unknown_country", 1},
+    {"iban", " zz 3704 0044 0532 0130 00", false, "unknown_country", 2},
+    {"iban", "DE89 3704 0044 0532 0130 0", true, "wrong_length", 0},
+    {"iban", "DE89 3704 0044 0532 0130 001", true, "wrong_length", 28},
+    {"iban", "DE 3704 0044 0532 0130 0", false, "wrong_length", 0},
+    {"iban", "DE89 3704 0044 0532 0130 0A", true, "not_a_digit", 27},
+    {"iban", "GB82 1EST 1234 5698 7654 32", true, "not_in_set", 6},
+    {"iban", "DEA9370400440532013000", true, "not_a_digit", 3},
+    {"iban", "1E89370400440532013000", true, "not_in_set", 1},
+    {"isin", "XY0378331005", true, "unknown_country", 1},
+    {"isin", "zz 037833100", false, "unknown_country", 1},
+    // clang-format on
+};
+
+// Identifiers as people write them, compacted and in their printed form.
+struct PrintedRow {
+    std::string_view scheme;
+    std::string_view text;
+    std::string_view compacted;
+    std::string_view formatted;
+};
+
+inline constexpr PrintedRow printed_rows[] = {
+    // clang-format off
+    {.scheme = "iban", .text = "de89 3704.0044-0532 0130 00", .compacted = "DE89370400440532013000", .formatted = "DE89 3704 0044 0532 0130 00"},
+    {.scheme = "iban", .text = "NO9386011117947", .compacted = "NO9386011117947", .formatted = "NO93 8601 1117 947"},
+    {.scheme = "card", .text = "4111-1111-1111-1111", .compacted = "4111111111111111", .formatted = "4111 1111 1111 1111"},
+    {.scheme = "issn", .text = "0378 5955", .compacted = "03785955", .formatted = "0378-5955"},
+    {.scheme = "isbn", .text = "978-0-306-40615-7", .compacted = "9780306406157", .formatted = "9780306406157"},
     // clang-format on
 };
 

@@ -189,6 +189,14 @@ TEST(Tool, TheAlgorithmsTable)
         cases.push_back({{"--verify", scheme, code}, "", "valid\n", "", done, "verify"});
     }
     expect_cases(cases);
+    cases.clear();
+    for (const PrintedRow &row : printed_rows) {
+        const std::string scheme(row.scheme);
+        const std::string text(row.text);
+        cases.push_back({{"--compact", scheme, text}, "", std::string(row.compacted) + "\n", "", done, "compact"});
+        cases.push_back({{"--format", scheme, text}, "", std::string(row.formatted) + "\n", "", done, "format"});
+    }
+    expect_cases(cases);
     for (const AlgorithmRefusal &row : algorithm_refusals) {
         std::vector<std::string> args = {std::string(row.scheme), std::string(row.text)};
         if (row.code) {
@@ -698,6 +706,7 @@ TEST(Tool, InformationOptions)
         "cusip 37 - 8 - - CUSIP:",
         "sedol 38 - 6 - - SEDOL:",
         "aba 39 - 8 - rtn US",
+        "iban 40 - 31 - - IBAN:",
     };
     std::size_t start = 0;
     for (const std::string &row : rows) {
