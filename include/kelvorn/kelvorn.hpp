@@ -105,37 +105,34 @@ struct SchemeInfo {
 
 inline constexpr std::uint64_t any_length = detail::any_length;
 
-inline constexpr std::array<SchemeInfo, scheme_count> catalogue = [] {
-    std::array<SchemeInfo, scheme_count> infos{};
-    for (std::size_t index = 0; index < scheme_count; ++index) {
-        infos[index] = detail::with_entry(index, [](const auto &entry) {
-            using Engine = typename std::remove_cvref_t<decltype(entry)>::Engine;
-            std::string_view set;
-            if constexpr (requires { entry.engine.name; }) {
-                set = entry.engine.name;
-            }
-            std::uint64_t data_limit = 0;
-            if constexpr (detail::IdentifierEngine<Engine>) {
-                data_limit = entry.engine.data_limit_of();
-            } else {
-                data_limit = entry.engine.data_limit;
-            }
-            return SchemeInfo{entry.tag,
-                              entry.ordinal,
-                              Engine::kind,
-                              entry.export_limit,
-                              data_limit,
-                              entry.aliases,
-                              entry.description,
-                              entry.example,
-                              detail::place_of(entry.engine),
-                              set,
-                              detail::check_width<Engine>,
-                              detail::IdentifierEngine<Engine>};
-        });
-    }
-    return infos;
-}();
+inline constexpr std::array<SchemeInfo, scheme_count> catalogue = with_entries([](const auto &...entry) {
+    const auto info = [](const auto &row) {
+        using Engine = typename std::remove_cvref_t<decltype(row)>::Engine;
+        std::string_view set;
+        if constexpr (requires { row.engine.name; }) {
+            set = row.engine.name;
+        }
+        std::uint64_t data_limit = 0;
+        if constexpr (detail::IdentifierEngine<Engine>) {
+            data_limit = row.engine.data_limit_of();
+        } else {
+            data_limit = row.engine.data_limit;
+        }
+        return SchemeInfo{row.tag,
+                          row.ordinal,
+                          Engine::kind,
+                          row.export_limit,
+                          data_limit,
+                          row.aliases,
+                          row.description,
+                          row.example,
+                          detail::place_of(row.engine),
+                          set,
+                          detail::check_width<Engine>,
+                          detail::IdentifierEngine<Engine>};
+    };
+    return std::array<SchemeInfo, scheme_count>{info(entry)...};
+});
 
 // A scheme, found at run time. A default Scheme, or one found for a name or
 // number that no scheme has, is unknown: every call answers it with
