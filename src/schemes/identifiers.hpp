@@ -99,6 +99,30 @@ struct Compact {
     }
 };
 
+// The user's text itself, when compacting it would change nothing: no
+// separator, no small letter, no more characters than any identifier has.
+// It reads as a Compact does, without the copy.
+struct Plain {
+    struct Positions {
+        constexpr std::uint64_t operator[](std::size_t index) const { return index + 1; }
+    };
+
+    std::string_view chars;
+    Positions at{};
+    std::size_t size = chars.size();
+    bool more = false;
+
+    [[nodiscard]] constexpr std::string_view view() const { return chars; }
+};
+
+constexpr bool is_plain(std::string_view text, std::string_view separators)
+{
+    return text.size() <= longest_identifier && std::ranges::none_of(text, [separators](char c) {
+               const auto byte = static_cast<unsigned char>(c);
+               return (byte >= 'a' && byte <= 'z') || is_separator(byte, separators);
+           });
+}
+
 constexpr Compact compact_text(std::string_view text, std::string_view separators)
 {
     Compact compact;
@@ -194,10 +218,10 @@ struct Identifier {
     {
         typename Algorithm::State state = start_state(algorithm);
         std::size_t index = 0;
+        // Every character has been judged one the algorithm takes.
         const auto add = [&](std::string_view part) {
-            for (const char c : part) {
-                algorithm.add(state, index++, algorithm.value_of(static_cast<unsigned char>(c)));
-            }
+            algorithm.add_text(state, index, part);
+            index += part.size();
         };
         if (country_last && data.size() >= 2) {
             // Views made from the pointer: substr's range check would call
@@ -212,11 +236,16 @@ struct Identifier {
 
     [[nodiscard]] constexpr Judged judge(std::string_view text, Whole whole) const
     {
+        if (is_plain(text, separators)) {
+            return judge(Plain{text}, whole);
+        }
         return judge(compact_text(text, separators), whole);
     }
 
-    // Judges data (without its check) or a complete code.
-    [[nodiscard]] constexpr Judged judge(const Compact &compact, Whole whole) const
+    // Judges data (without its check) or a complete code, compacted (a
+    // Compact, or a Plain text).
+    template <typename Kept>
+    [[nodiscard]] constexpr Judged judge(const Kept &compact, Whole whole) const
     {
         const std::size_t extra = whole == Whole::data ? width : 0;  // the code is the data and its check
         const auto refuse = [&compact](Refusal why, std::size_t index) {
@@ -285,15 +314,21 @@ struct Identifier {
                 return refuse(Refusal::wrong_component, 0);
             }
         }
-        // The data: the code without its check.
-        std::array<char, longest_identifier + 1> data{};
-        std::size_t size = 0;
-        for (std::size_t i = 0; i < compact.size; ++i) {
-            if (whole == Whole::data || i < at || i >= at + width) {
-                data[size++] = compact.chars[i];
+        // The data: the code without its check, copied only when the check
+        // stands inside it (an IBAN's).
+        const std::string_view kept = compact.view();
+        std::array<char, longest_identifier + 1> copy{};
+        std::string_view data = kept;
+        if (whole == Whole::code) {
+            std::size_t size = 0;
+            for (std::size_t i = 0; i < compact.size; ++i) {
+                if (i < at || i >= at + width) {
+                    copy[size++] = compact.chars[i];
+                }
             }
+            data = at + width == compact.size ? std::string_view(kept.data(), at) : std::string_view(copy.data(), size);
         }
-        const int value = check_of({data.data(), size});
+        const int value = check_of(data);
         Judged judged{.value = value, .check = check_text(algorithm, value)};
         if (whole == Whole::code) {
             // Compared a character at a time: string_view's == calls
@@ -377,7 +412,8 @@ struct EitherIdentifier {
         return std::max(first.data_limit_of(), second.data_limit_of());
     }
 
-    [[nodiscard]] constexpr Judged judge(const Compact &compact, Whole whole) const
+    template <typename Kept>
+    [[nodiscard]] constexpr Judged judge(const Kept &compact, Whole whole) const
     {
         const std::size_t length = compact.size + (whole == Whole::data ? width : 0);
         return second.length_fits(length) && !compact.more ? second.judge(compact, whole) : first.judge(compact, whole);
@@ -385,6 +421,9 @@ struct EitherIdentifier {
 
     [[nodiscard]] constexpr Judged judge(std::string_view text, Whole whole) const
     {
+        if (is_plain(text, first.separators)) {
+            return judge(Plain{text}, whole);
+        }
         return judge(compact_text(text, first.separators), whole);
     }
 
