@@ -253,8 +253,13 @@ struct Identifier {
                           .position = compact.at[index],
                           .byte = static_cast<unsigned char>(compact.chars[index])};
         };
+        // Digits alone, as most codes come, where every position takes a
+        // digit: none of the checks of characters below can refuse them.
+        const bool digits = is_digit_only() && std::ranges::all_of(compact.view(), [](char c) {
+                                return is_digit(static_cast<unsigned char>(c));
+                            });
         // Characters no position takes.
-        for (std::size_t i = 0; i < compact.size; ++i) {
+        for (std::size_t i = 0; !digits && i < compact.size; ++i) {
             const auto c = static_cast<unsigned char>(compact.chars[i]);
             if (!takes_anywhere(c)) {
                 return refuse(is_digit_only() ? Refusal::not_a_digit : Refusal::not_in_set, i);
@@ -287,7 +292,7 @@ struct Identifier {
         const std::size_t length = compact.size + extra;
         const std::size_t at = check_index(place, length, width);
         // Each position's own characters; the check's are the algorithm's.
-        for (std::size_t i = 0; i < compact.size; ++i) {
+        for (std::size_t i = 0; !digits && i < compact.size; ++i) {
             const std::size_t index = i < at || whole == Whole::code ? i : i + width;
             const auto c = static_cast<unsigned char>(compact.chars[i]);
             const bool in_check = whole == Whole::code && index >= at && index < at + width;
