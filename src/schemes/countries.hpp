@@ -17,11 +17,14 @@ namespace kelvorn::detail {
 // whole code and the BBAN's structure in the registry's notation: runs of
 // "<count>!<kind>", where n is a digit, a a capital letter and c either.
 struct Country {
-    char code[3];                  // two letters and the NUL: cheaper to compile than a view
+    // NOLINTNEXTLINE(modernize-avoid-c-arrays): cheaper to compile than a view or a std::array
+    char code[3];                  // two letters and the NUL
     std::uint8_t length = 0;       // 0: the identifier's own lengths
     std::string_view structure{};  // empty: the identifier's own runs
 };
 
+// Plain arrays, sized by their rows: a std::array needs its count written.
+// NOLINTNEXTLINE(modernize-avoid-c-arrays)
 inline constexpr Country iban_countries[] = {
     {"AD", 24, "4!n4!n12!c"},       {"AE", 23, "3!n16!n"},
     {"AL", 28, "8!n16!c"},          {"AT", 20, "5!n11!n"},
@@ -73,6 +76,7 @@ inline constexpr Country iban_countries[] = {
 // codes ISINs use for no country: EU, international securities (XS), and
 // the numbering agencies' and depositories' own (QS, QT, XA to XD, XF,
 // XK).
+// NOLINTNEXTLINE(modernize-avoid-c-arrays): as iban_countries
 inline constexpr Country isin_countries[] = {
     // clang-format off
     {"AD"}, {"AE"}, {"AF"}, {"AG"}, {"AI"}, {"AL"}, {"AM"}, {"AN"}, {"AO"}, {"AQ"}, {"AR"}, {"AS"}, {"AT"},
