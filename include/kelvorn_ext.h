@@ -173,6 +173,12 @@ int32_t KELVORN_EXT_CALL kelvorn_complete(int32_t scheme, const char *data, int3
 int32_t KELVORN_EXT_CALL kelvorn_verify(int32_t scheme, const char *code, int32_t length, const char *mode,
                                         int32_t reading, int32_t *position);
 
+/* kelvorn_check and kelvorn_verify for the common call: read strictly, no
+ * mode, no position. Three arguments, which a host that pays for each one
+ * it passes (Python's ctypes, a macro) calls more cheaply. */
+int32_t KELVORN_EXT_CALL kelvorn_check_strict(int32_t scheme, const char *data, int32_t length);
+int32_t KELVORN_EXT_CALL kelvorn_verify_strict(int32_t scheme, const char *code, int32_t length);
+
 /* An identifier without its separators and in upper case, or in its usual
  * printed form (card numbers and IBANs in groups of four, an ISSN as
  * NNNN-NNNN): a text, as above. Nothing is judged (kelvorn_verify does);

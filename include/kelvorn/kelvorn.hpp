@@ -406,18 +406,29 @@ private:
 // Data the scheme accepts as it stands, in one tight loop: what the
 // incremental form gives for it, without its bookkeeping for refusals and
 // held bytes. None for data to refuse, which the incremental form explains.
+// The check value alone, or not_accepted.
+template <Engine E>
+constexpr int accepted_check_value(const Entry<E> &entry, std::string_view data, Mode mode, Reading reading) noexcept
+{
+    if (data.size() > entry.engine.data_limit || (data.empty() && reading == Reading::strict)) {
+        return not_accepted;
+    }
+    typename E::State state = start_state(entry.engine);
+    if (add_accepted(entry.engine, state, 0, data, reading == Reading::strict) != data.size()) {
+        return not_accepted;
+    }
+    return entry.engine.check_value(state, data.size(), mode);
+}
+
 template <Engine E>
 constexpr std::optional<Check> check_accepted(const Entry<E> &entry, std::string_view data, Mode mode,
                                               Reading reading) noexcept
 {
-    if (data.size() > entry.engine.data_limit || (data.empty() && reading == Reading::strict)) {
+    const int value = accepted_check_value(entry, data, mode, reading);
+    if (value == not_accepted) {
         return std::nullopt;
     }
-    typename E::State state = start_state(entry.engine);
-    if (add_accepted(entry.engine, state, 0, data, reading == Reading::strict) != data.size()) {
-        return std::nullopt;
-    }
-    return checked(entry.engine, entry.engine.check_value(state, data.size(), mode));
+    return checked(entry.engine, value);
 }
 
 // An identifier's judgement as a check, or as a verdict.
@@ -492,14 +503,14 @@ struct FormOf<E> {
 
 // A code whose data the scheme accepts as it stands, judged as its data's
 // check and a comparison: the same tight loop as check_accepted. None where
-// the incremental form must explain a refusal.
+// the incremental form must explain a refusal. Whether it is valid alone,
+// 1 or 0, or not_accepted, as accepted_check_value gives a value.
 template <Engine E>
-constexpr std::optional<Verdict> verify_accepted(const Entry<E> &entry, std::string_view code, Mode mode,
-                                                 Reading reading) noexcept
+constexpr int accepted_validity(const Entry<E> &entry, std::string_view code, Mode mode, Reading reading) noexcept
 {
     constexpr std::size_t width = check_width<E>;
     if (code.size() <= width || code.size() - width > entry.engine.data_limit) {
-        return std::nullopt;
+        return not_accepted;
     }
     // The data stands around the check: before it, and (Codabar) after it.
     const std::size_t at = check_index(place_of(entry.engine), code.size(), width);
@@ -510,17 +521,28 @@ constexpr std::optional<Verdict> verify_accepted(const Entry<E> &entry, std::str
     const bool strict = reading == Reading::strict;
     if (add_accepted(entry.engine, state, 0, head, strict) != head.size() ||
         add_accepted(entry.engine, state, head.size(), tail, strict) != tail.size()) {
-        return std::nullopt;
+        return not_accepted;
     }
     const CheckText expected = check_text(entry.engine, entry.engine.check_value(state, code.size() - width, mode));
     bool same = true;
     for (std::size_t k = 0; k < width; ++k) {
         if (!may_stand_for_check(entry.engine, static_cast<unsigned char>(code[at + k]))) {
-            return std::nullopt;
+            return not_accepted;
         }
         same = same && code[at + k] == expected.characters[k];
     }
-    return Verdict{.valid = same};
+    return same ? 1 : 0;
+}
+
+template <Engine E>
+constexpr std::optional<Verdict> verify_accepted(const Entry<E> &entry, std::string_view code, Mode mode,
+                                                 Reading reading) noexcept
+{
+    const int valid = accepted_validity(entry, code, mode, reading);
+    if (valid == not_accepted) {
+        return std::nullopt;
+    }
+    return Verdict{.valid = valid == 1};
 }
 
 // ---------------------------------------------------------------------------

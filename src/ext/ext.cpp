@@ -124,6 +124,17 @@ constexpr std::int32_t check_result(Scheme scheme, const Check &check)
     return scheme.info().kind == Kind::characters ? static_cast<unsigned char>(check.characters[0]) : check.value;
 }
 
+// The same for a check value that the core's tight loop gave.
+template <typename E>
+constexpr std::int32_t check_result(const E &engine, int value)
+{
+    if constexpr (E::kind == Kind::characters) {
+        return static_cast<unsigned char>(detail::check_character(engine, value));
+    } else {
+        return value;
+    }
+}
+
 constexpr std::int32_t verify_result(const Verdict &verdict)
 {
     return verdict.refusal != Refusal::none ? negated(verdict.refusal) : static_cast<std::int32_t>(verdict.valid);
@@ -292,6 +303,24 @@ inline std::string_view up_to_nul(const char *text, std::size_t width)
     return {text, bytes_before_nul(text, width)};
 }
 
+// An entry as a type of its own, so that a loop over many texts is compiled
+// for each scheme with the scheme's data (its weights, its divisor) folded
+// into the code, and the calls it makes inlined.
+template <const auto &row>
+struct Folded {
+    static constexpr const auto &entry = row;
+};
+
+template <typename Visit>
+constexpr void with_folded_entry(std::size_t index, Visit visit)
+{
+    [&]<std::size_t... at>(std::index_sequence<at...> /*rows*/)
+    {
+        static_cast<void>(((index == at ? (visit(Folded<entry_at<at>()>{}), true) : false) || ...));
+    }
+    (std::make_index_sequence<scheme_count>{});
+}
+
 // A byte of result for each text that `texts(visit)` hands to `visit(i,
 // text)`, the call's arguments checked first and the scheme chosen once.
 template <typename Texts, typename Each>
@@ -302,9 +331,9 @@ constexpr std::int32_t bytewise(std::int32_t scheme, const char *mode, std::int3
     if (call.refusal != Refusal::none) {
         return negated(call.refusal);
     }
-    with_entry(call.scheme.index(), [&](const auto &entry) {
+    with_folded_entry(call.scheme.index(), [&](auto folded) {
         texts([&](std::int32_t i, std::string_view text) {
-            results[i] = static_cast<std::int8_t>(each(entry, call, text));
+            results[i] = static_cast<std::int8_t>(each(folded, call, text));
         });
     });
     return count;
@@ -359,33 +388,74 @@ constexpr std::int32_t joined(std::int32_t scheme, const char *texts, std::int32
         each);
 }
 
-// What the batch forms give for each text: read strictly or laxly, the
-// options settled once for the call and a text that the scheme accepts
-// answered by the core's tight loop, inlined here; anything else, and
-// every text read as the export, by the full call, which explains it.
-constexpr auto check_each = [](const auto &entry, const Call &call, std::string_view data) {
+// The core's tight loop over one text, everything it calls inlined, so
+// that the scheme's data (its weights, its divisor) folds into the code.
+template <const auto &entry>
+[[gnu::flatten]] constexpr int tight_check(std::string_view data, detail::Mode mode, Reading reading)
+{
+    return detail::accepted_check_value(entry, data, mode, reading);
+}
+
+template <const auto &entry>
+[[gnu::flatten]] constexpr int tight_validity(std::string_view code, detail::Mode mode, Reading reading)
+{
+    return detail::accepted_validity(entry, code, mode, reading);
+}
+
+// The same for an identifier, which is read strictly and without a mode.
+template <const auto &entry>
+[[gnu::flatten]] constexpr int tight_judge(std::string_view text, detail::Whole whole)
+{
+    return entry.engine.accepted(text, whole);
+}
+
+// An identifier whose check is digits, which the tight loop can give.
+template <typename E>
+concept DigitIdentifier = detail::IdentifierEngine<E> && E::kind != Kind::characters;
+
+// What the batch forms give for each text of the scheme `folded` names:
+// read strictly or laxly, a text that the scheme accepts answered by the
+// core's tight loop; anything else, and every text read as the export, by
+// the full call, which explains it.
+constexpr auto check_each = [](auto folded, const Call &call, std::string_view data) {
+    constexpr const auto &entry = decltype(folded)::entry;
     using E = typename std::remove_cvref_t<decltype(entry)>::Engine;
     if constexpr (detail::Engine<E>) {
         if (call.options.reading != Reading::as_export) {
             const detail::Settled settled = detail::settle(E::kind, entry.exported(), call.options);
             if (settled.refusal == Refusal::none) {
-                if (const auto accepted = detail::check_accepted(entry, data, settled.mode, call.options.reading)) {
-                    return check_result(call.scheme, *accepted);
+                if (const int value = tight_check<entry>(data, settled.mode, call.options.reading);
+                    value != detail::not_accepted) {
+                    return check_result(entry.engine, value);
                 }
+            }
+        }
+    } else if constexpr (DigitIdentifier<E>) {
+        if (call.options.reading == Reading::strict && call.options.mode.empty()) {
+            if (const int value = tight_judge<entry>(data, detail::Whole::data); value != detail::not_accepted) {
+                return std::int32_t{value};
             }
         }
     }
     return check_result(call.scheme, check(entry, data, call.options));
 };
-constexpr auto verify_each = [](const auto &entry, const Call &call, std::string_view code) {
+constexpr auto verify_each = [](auto folded, const Call &call, std::string_view code) {
+    constexpr const auto &entry = decltype(folded)::entry;
     using E = typename std::remove_cvref_t<decltype(entry)>::Engine;
     if constexpr (detail::Engine<E>) {
         if (call.options.reading != Reading::as_export) {
             const detail::Settled settled = detail::settle(E::kind, entry.exported(), call.options);
             if (settled.refusal == Refusal::none) {
-                if (const auto accepted = detail::verify_accepted(entry, code, settled.mode, call.options.reading)) {
-                    return verify_result(*accepted);
+                if (const int valid = tight_validity<entry>(code, settled.mode, call.options.reading);
+                    valid != detail::not_accepted) {
+                    return std::int32_t{valid};
                 }
+            }
+        }
+    } else if constexpr (DigitIdentifier<E>) {
+        if (call.options.reading == Reading::strict && call.options.mode.empty()) {
+            if (const int valid = tight_judge<entry>(code, detail::Whole::code); valid != detail::not_accepted) {
+                return std::int32_t{valid};
             }
         }
     }
@@ -491,6 +561,16 @@ int32_t KELVORN_EXT_CALL kelvorn_verify(int32_t scheme, const char *code, int32_
         tell(position, verdict.position);
         return verify_result(verdict);
     });
+}
+
+int32_t KELVORN_EXT_CALL kelvorn_check_strict(int32_t scheme, const char *data, int32_t length)
+{
+    return kelvorn_check(scheme, data, length, nullptr, KELVORN_STRICT, nullptr);
+}
+
+int32_t KELVORN_EXT_CALL kelvorn_verify_strict(int32_t scheme, const char *code, int32_t length)
+{
+    return kelvorn_verify(scheme, code, length, nullptr, KELVORN_STRICT, nullptr);
 }
 
 int32_t KELVORN_EXT_CALL kelvorn_compact(int32_t scheme, const char *text, int32_t length, char *out, int32_t out_size)

@@ -77,6 +77,13 @@ namespace detail {
 // the character set.
 inline constexpr unsigned no_value = 0x400;
 
+// What a tight loop gives for data it does not take as it stands, in place
+// of a check value (0 or more) or a verdict (1 or 0): the full call then
+// says why. A plain int, which a batch of short codes wants in a register:
+// a Check or an optional built up in memory a field at a time, and read
+// back whole, costs it more than the sum.
+inline constexpr int not_accepted = -1;
+
 // Data of any length: no limit of the scheme's own.
 inline constexpr std::uint64_t any_length = std::numeric_limits<std::uint64_t>::max();
 
@@ -154,19 +161,23 @@ constexpr unsigned digit_or_none(unsigned byte)
 }
 
 // How many bytes from the start of `text` are digits: sixteen at a time
-// with the kernels, else eight, up to the block that holds the first other
-// byte.
+// with the kernels, then eight, up to the block that holds the first other
+// byte. A code's last few bytes are settled by its last eight, read again
+// where they overlap the ones before: most codes are digits throughout.
 constexpr std::size_t leading_digits(std::string_view text)
 {
     std::size_t count = 0;
     if (!std::is_constant_evaluated()) {
 #if KELVORN_KERNELS
         count = kernels::leading_digits(text);
-#else
+#endif
         while (count + 8 <= text.size() && !holds_other_than_digits(word_at(text.data() + count))) {
             count += 8;
         }
-#endif
+        if (count < text.size() && text.size() - count < 8 && text.size() >= 8 &&
+            !holds_other_than_digits(word_at(text.data() + text.size() - 8))) {
+            return text.size();
+        }
     }
     while (count < text.size() && is_digit(static_cast<unsigned char>(text[count]))) {
         ++count;
@@ -191,7 +202,9 @@ constexpr std::size_t add_with_blocks(const E &engine, typename E::State &state,
                                       std::string_view text)
 {
     std::size_t done = 0;
-    if (!std::is_constant_evaluated()) {
+    // A short run, as most codes are, goes to the scalar loop at once: the
+    // kernels would take none of it and still fold their empty sums in.
+    if (!std::is_constant_evaluated() && text.size() >= kernels::shortest_run) {
         done = engine.template add_blocks<strict>(state, index, text);
     }
     std::string_view rest = from(text, done);

@@ -309,15 +309,8 @@ struct Identifier {
                 }
             }
         }
-        if (!prefixes[0].empty()) {
-            bool begins = false;
-            // NOLINTNEXTLINE(modernize-loop-convert): indexed for GCC 12, as above
-            for (std::size_t p = 0; p < prefixes.size(); ++p) {
-                begins = begins || (!prefixes[p].empty() && starts_with(compact.view(), prefixes[p]));
-            }
-            if (!begins) {
-                return refuse(Refusal::wrong_component, 0);
-            }
+        if (!has_prefix(compact.view())) {
+            return refuse(Refusal::wrong_component, 0);
         }
         // The data: the code without its check, copied only when the check
         // stands inside it (an IBAN's).
@@ -344,6 +337,30 @@ struct Identifier {
             }
         }
         return judged;
+    }
+
+    // Digits alone, as most codes come, where every position takes a digit
+    // and the check ends the code: judged as judge() does, with no Judged
+    // built. The check value of data, or whether a code is valid (1 or 0);
+    // not_accepted where judge() has more to say.
+    [[nodiscard]] constexpr int accepted(std::string_view text, Whole whole) const
+    {
+        const std::size_t extra = whole == Whole::data ? width : 0;
+        if (!is_digit_only() || country_count != 0 || place != CheckPlace::last || text.empty() ||
+            text.size() > longest || !length_fits(text.size() + extra) || !all_digits(text) || !has_prefix(text)) {
+            return not_accepted;
+        }
+        const std::size_t data_size = text.size() - (width - extra);
+        const int value = check_of(std::string_view(text.data(), data_size));
+        if (whole == Whole::data) {
+            return value;
+        }
+        const CheckText check = check_text(algorithm, value);
+        bool same = true;
+        for (std::size_t k = 0; k < width; ++k) {
+            same = same && text[data_size + k] == check.characters[k];
+        }
+        return same ? 1 : 0;
     }
 
     // The code, the data compacted with its check in place, into `out`,
@@ -374,6 +391,17 @@ struct Identifier {
     }
 
 private:
+    // One of the prefixes begins the code, where it has any.
+    [[nodiscard]] constexpr bool has_prefix(std::string_view code) const
+    {
+        bool begins = prefixes[0].empty();
+        // NOLINTNEXTLINE(modernize-loop-convert): indexed for GCC 12, as above
+        for (std::size_t p = 0; p < prefixes.size(); ++p) {
+            begins = begins || (!prefixes[p].empty() && starts_with(code, prefixes[p]));
+        }
+        return begins;
+    }
+
     [[nodiscard]] constexpr bool takes_anywhere(unsigned char c) const
     {
         if (may_stand_for_check(algorithm, c) || takes(Takes::digit, c)) {
@@ -422,6 +450,12 @@ struct EitherIdentifier {
     {
         const std::size_t length = compact.size + (whole == Whole::data ? width : 0);
         return second.length_fits(length) && !compact.more ? second.judge(compact, whole) : first.judge(compact, whole);
+    }
+
+    [[nodiscard]] constexpr int accepted(std::string_view text, Whole whole) const
+    {
+        const std::size_t length = text.size() + (whole == Whole::data ? width : 0);
+        return second.length_fits(length) ? second.accepted(text, whole) : first.accepted(text, whole);
     }
 
     [[nodiscard]] constexpr Judged judge(std::string_view text, Whole whole) const

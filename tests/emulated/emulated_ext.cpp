@@ -172,6 +172,16 @@ int32_t kelvorn_complete(int32_t scheme, const char *data, int32_t length, const
                                     buffer(out, out_size), integer(out_size), position(at)});
 }
 
+int32_t kelvorn_check_strict(int32_t scheme, const char *data, int32_t length)
+{
+    return run("kelvorn_check_strict", {integer(scheme), bytes(data, length), integer(length)});
+}
+
+int32_t kelvorn_verify_strict(int32_t scheme, const char *code, int32_t length)
+{
+    return run("kelvorn_verify_strict", {integer(scheme), bytes(code, length), integer(length)});
+}
+
 int32_t kelvorn_compact(int32_t scheme, const char *text, int32_t length, char *out, int32_t out_size)
 {
     return run("kelvorn_compact",

@@ -76,6 +76,10 @@ Outcome check(std::int32_t scheme, std::string_view data, const char *mode = nul
     std::int32_t position = -1;
     const std::int32_t result =
         kelvorn_check(scheme, bytes.data(), bytes.size(), mode_text.c_str(), reading, &position);
+    // Every case of the common call holds the three-argument form to it.
+    if (mode == nullptr && reading == KELVORN_STRICT) {
+        EXPECT_EQ(kelvorn_check_strict(scheme, bytes.data(), bytes.size()), result) << scheme << " " << data;
+    }
     return {result, position};
 }
 
@@ -87,6 +91,9 @@ Outcome verify(std::int32_t scheme, std::string_view code, const char *mode = nu
     std::int32_t position = -1;
     const std::int32_t result =
         kelvorn_verify(scheme, bytes.data(), bytes.size(), mode_text.c_str(), reading, &position);
+    if (mode == nullptr && reading == KELVORN_STRICT) {
+        EXPECT_EQ(kelvorn_verify_strict(scheme, bytes.data(), bytes.size()), result) << scheme << " " << code;
+    }
     return {result, position};
 }
 
@@ -228,6 +235,9 @@ TEST(ExtendedLibrary, RefusedArguments)
         {kelvorn_check(4, data.data(), 5, nullptr, -1, nullptr), KELVORN_BAD_READING, "reading -1"},
         {kelvorn_verify(4, nullptr, 1, nullptr, 0, nullptr), KELVORN_MISSING_ARGUMENT, "no code"},
         {kelvorn_verify(4, data.data(), -5, nullptr, 0, nullptr), KELVORN_MISSING_ARGUMENT, "a negative length"},
+        {kelvorn_check_strict(4, nullptr, 1), KELVORN_MISSING_ARGUMENT, "no data, three arguments"},
+        {kelvorn_check_strict(0, data.data(), 5), KELVORN_UNKNOWN_SCHEME, "scheme 0, three arguments"},
+        {kelvorn_verify_strict(4, data.data(), -5), KELVORN_MISSING_ARGUMENT, "a negative length, three arguments"},
         {kelvorn_complete(4, data.data(), 5, nullptr, 0, nullptr, 8, nullptr), KELVORN_MISSING_ARGUMENT, "no buffer"},
         {kelvorn_complete(4, data.data(), 5, nullptr, 0, out.data(), -8, nullptr), KELVORN_MISSING_ARGUMENT,
          "a negative size"},

@@ -303,8 +303,13 @@ def check_digit(scheme: SchemeName, data: Text, mode: Optional[Text] = None, str
     if mode is not None:
         mode = _mode(mode)
     reading = 0 if strict else 1
-    # Every argument checked above, as check_unchecked needs.
-    result = _library.check_unchecked(number, raw, len(raw), mode, reading, None)
+    # Every argument checked above, as check_unchecked needs; the common
+    # call, strict and without a mode, in three arguments, which ctypes
+    # passes in half the time of six.
+    if mode is None and strict:
+        result = _library.check_strict_unchecked(number, raw, len(raw))
+    else:
+        result = _library.check_unchecked(number, raw, len(raw), mode, reading, None)
     if result >= 0:
         return _CHARACTERS[result] if number not in _TWO_DIGITS else f"{result:02d}"
     raise _error(result, data, _position(_library.check, number, raw, mode, reading))
@@ -423,8 +428,12 @@ def is_valid(scheme: SchemeName, code: Text, mode: Optional[Text] = None, strict
     if raw is None:  # longer than the library takes
         return False
     reading = 0 if strict else 1
-    # Every argument checked above, as verify_unchecked needs.
-    result = _library.verify_unchecked(number, raw, len(raw), mode, reading, None)
+    # Every argument checked above, as verify_unchecked needs; three
+    # arguments for the common call, as in check_digit.
+    if mode is None and strict:
+        result = _library.verify_strict_unchecked(number, raw, len(raw))
+    else:
+        result = _library.verify_unchecked(number, raw, len(raw), mode, reading, None)
     if result == 1:
         return True
     if result == 0 or _about_the_data(result):

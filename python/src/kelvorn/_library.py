@@ -107,6 +107,8 @@ def _unchecked(name):
 
 check_unchecked = _unchecked("check")
 verify_unchecked = _unchecked("verify")
+check_strict_unchecked = _unchecked("check_strict")
+verify_strict_unchecked = _unchecked("verify_strict")
 
 
 def text(give, *arguments):
