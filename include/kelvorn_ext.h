@@ -203,7 +203,7 @@ int32_t KELVORN_EXT_CALL kelvorn_verify_many(int32_t scheme, const char *texts, 
  * the slot's end. results[i] receives what kelvorn_check, or
  * kelvorn_verify, gives for it as a signed byte; every check and reason
  * fits (a check digit, a check character's byte value below 128, a reason
- * from -1 to -10). Returns `count`, or a reason for the whole call (a NULL
+ * from -1 to -13). Returns `count`, or a reason for the whole call (a NULL
  * pointer, a negative width or count, an unknown scheme or reading) with
  * nothing written. */
 int32_t KELVORN_EXT_CALL kelvorn_check_fixed(int32_t scheme, const char *texts, int32_t width, int32_t count,

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <random>
@@ -271,6 +272,47 @@ TEST(Algorithms, RefuseWhatTheyDoNotRead)
         stream.feed(row.text);
         EXPECT_EQ(row.code ? stream.verify().refusal : stream.check().refusal, row.refusal);
     }
+}
+
+// An identifier's tight path for codes of digits alone answers as its full
+// judgement does wherever it answers: random digits of every length to
+// past the longest, some opening with a prefix an identifier requires, as
+// data and as codes (a tenth of them valid).
+TEST(Identifiers, DigitsAloneJudgedAsInFull)
+{
+    constexpr std::string_view openings[] = {"", "978", "979", "9790"};
+    std::mt19937_64 random(30);
+    std::size_t answered = 0;
+    with_entries([&](const auto &...entry) {
+        const auto each = [&](const auto &row) {
+            using E = typename std::remove_cvref_t<decltype(row)>::Engine;
+            if constexpr (detail::IdentifierEngine<E> && E::kind != Kind::characters) {
+                for (std::size_t length = 0; length <= detail::longest_identifier + 1; ++length) {
+                    for (int round = 0; round < 40; ++round) {
+                        std::string text(length, '0');
+                        for (char &c : text) {
+                            c = digits[random() % digits.size()];
+                        }
+                        const std::string_view opening = openings[round % std::size(openings)];
+                        text.replace(0, std::min(opening.size(), length), opening.substr(0, length));
+                        for (const detail::Whole whole : {detail::Whole::data, detail::Whole::code}) {
+                            const int tight = row.engine.accepted(std::string_view(text), whole);
+                            if (tight == detail::not_accepted) {
+                                continue;
+                            }
+                            ++answered;
+                            const detail::Judged full = row.engine.judge(std::string_view(text), whole);
+                            SCOPED_TRACE(std::string(row.tag) + " \"" + text + "\"");
+                            ASSERT_EQ(name_of(full.refusal), name_of(Refusal::none));
+                            EXPECT_EQ(tight, whole == detail::Whole::data ? full.value : int{full.valid});
+                        }
+                    }
+                }
+            }
+        };
+        (each(entry), ...);
+    });
+    EXPECT_GT(answered, 1000U);
 }
 
 }  // namespace

@@ -217,7 +217,7 @@ constexpr Settled settle(Kind kind, bool exported, const Options &options) noexc
 }
 
 // A check value and the characters that write it.
-template <Engine E>
+template <typename E>
 constexpr Check checked(const E &engine, int value) noexcept
 {
     const CheckText text = check_text(engine, value);
@@ -747,6 +747,11 @@ template <detail::IdentifierEngine E>
     if (settled.refusal != Refusal::none) {
         return {.refusal = settled.refusal};
     }
+    if constexpr (E::kind != Kind::characters) {
+        if (const int value = entry.engine.accepted(data, detail::Whole::data); value != detail::not_accepted) {
+            return detail::checked(entry.engine, value);
+        }
+    }
     return detail::check_of(entry.engine.judge(data, detail::Whole::data));
 }
 
@@ -756,6 +761,11 @@ template <detail::IdentifierEngine E>
     const detail::Settled settled = detail::settle(E::kind, false, options);
     if (settled.refusal != Refusal::none) {
         return {.refusal = settled.refusal};
+    }
+    if constexpr (E::kind != Kind::characters) {
+        if (const int valid = entry.engine.accepted(code, detail::Whole::code); valid != detail::not_accepted) {
+            return {.valid = valid == 1};
+        }
     }
     return detail::verdict_of(entry.engine.judge(code, detail::Whole::code));
 }

@@ -475,8 +475,9 @@ struct EitherIdentifier {
     }
 };
 
-// What every identifier provides: its kind and the width of its check, and
-// a judge of data or of a code, whole or compacted.
+// What every identifier provides: its kind and the width of its check, a
+// judge of data or of a code, whole or compacted, and its tight path for
+// digits alone.
 template <typename E>
 concept IdentifierEngine = requires(const E &identifier, std::string_view text, const Compact &compact)
 {
@@ -486,6 +487,9 @@ concept IdentifierEngine = requires(const E &identifier, std::string_view text, 
     {
         identifier.judge(text, Whole::code)
         } -> std::same_as<Judged>;
+    {
+        identifier.accepted(text, Whole::code)
+        } -> std::same_as<int>;
     {
         identifier.judge(compact, Whole::code)
         } -> std::same_as<Judged>;

@@ -60,17 +60,19 @@ constexpr std::size_t multiple_of_16_and(std::size_t period)
     return size;
 }
 
-// The whole units a class kernel reads at once: a multiple of both 16 and
-// the period, so that every byte of a unit stays in its class, and at least
-// 48 bytes, so that the digit test's branch is taken once for three blocks.
-template <std::size_t period>
-inline constexpr std::size_t block_of = multiple_of_16_and(period);
 // A run shorter than this goes to the scalar loop: a class kernel's unit,
 // below, is at least this long, and the others gain nothing over so few
 // blocks.
 inline constexpr std::size_t shortest_run = 48;
+
+// The whole units a class kernel reads at once: a multiple of both 16 and
+// the period, so that every byte of a unit stays in its class, and at least
+// shortest_run bytes, so that the digit test's branch is taken once for
+// three blocks.
 template <std::size_t period>
-inline constexpr std::size_t unit_of = block_of<period> *((48 + block_of<period> - 1) / block_of<period>);
+inline constexpr std::size_t block_of = multiple_of_16_and(period);
+template <std::size_t period>
+inline constexpr std::size_t unit_of = block_of<period> *((shortest_run + block_of<period> - 1) / block_of<period>);
 
 #if KELVORN_KERNELS
 

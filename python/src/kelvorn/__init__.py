@@ -171,6 +171,16 @@ _LONGEST = _library.INT32_MAX
 # check character's byte value is already the character.
 _CHARACTERS = tuple(str(value) if value < 10 else chr(value) for value in range(256))
 _DIGITS_AS_TEXT = bytes(range(256)).translate(bytes.maketrans(bytes(range(10)), b"0123456789"))
+# Each scheme's results as text, by scheme number: a single call's check in
+# one look-up. Two check digits write their number, 2 to 98.
+_TWO_DIGITS_AS_TEXT = tuple(f"{value:02d}" for value in range(256))
+_CHECK_TEXTS = (None,) + tuple(_TWO_DIGITS_AS_TEXT if number in _TWO_DIGITS else _CHARACTERS
+                                for number in range(1, _SCHEMES + 1))
+
+# The single calls' bindings as names of this module: an attribute of
+# _library costs a look-up a call.
+_check_call, _check_strict_call = _library.check_unchecked, _library.check_strict_unchecked
+_verify_call, _verify_strict_call = _library.verify_unchecked, _library.verify_strict_unchecked
 
 # Scheme numbers by the str or bytes names asked for so far; never an int
 # key, so that True (== 1) and 4.0 (== 4) are never found in it but go to
@@ -287,31 +297,26 @@ def check_digit(scheme: SchemeName, data: Text, mode: Optional[Text] = None, str
     # Kept thin for the common case: one dict look-up, one encode, one call,
     # one tuple index.
     number = _names.get(scheme) or _number(scheme)
-    if type(data) is str and len(data) <= _LONGEST:
-        try:
-            raw = data.encode()
-        except UnicodeEncodeError:
-            raw = b""
-        if len(raw) != len(data):
-            raw = _raw(data)
+    if type(data) is str and data.isascii() and len(data) <= _LONGEST:
+        raw = data.encode()  # a byte a character
     elif type(data) is bytes and len(data) <= _LONGEST:
         raw = data
     else:
         raw = _raw(data)
         if raw is None:
             raise _too_long(data)
-    if mode is not None:
-        mode = _mode(mode)
-    reading = 0 if strict else 1
-    # Every argument checked above, as check_unchecked needs; the common
-    # call, strict and without a mode, in three arguments, which ctypes
-    # passes in half the time of six.
+    # Every argument checked above, as the unchecked bindings need; the
+    # common call, strict and without a mode, in three arguments, which
+    # ctypes passes in about half the time of six.
     if mode is None and strict:
-        result = _library.check_strict_unchecked(number, raw, len(raw))
+        result = _check_strict_call(number, raw, len(raw))
+        reading = 0
     else:
-        result = _library.check_unchecked(number, raw, len(raw), mode, reading, None)
+        mode = _mode(mode)
+        reading = 0 if strict else 1
+        result = _check_call(number, raw, len(raw), mode, reading, None)
     if result >= 0:
-        return _CHARACTERS[result] if number not in _TWO_DIGITS else f"{result:02d}"
+        return _CHECK_TEXTS[number][result]
     raise _error(result, data, _position(_library.check, number, raw, mode, reading))
 
 
@@ -412,13 +417,8 @@ def is_valid(scheme: SchemeName, code: Text, mode: Optional[Text] = None, strict
     """
     # Kept as thin as check_digit.
     number = _names.get(scheme) or _number(scheme)
-    if type(code) is str and len(code) <= _LONGEST:
-        try:
-            raw = code.encode()
-        except UnicodeEncodeError:
-            raw = b""
-        if len(raw) != len(code):
-            raw = _raw(code)
+    if type(code) is str and code.isascii() and len(code) <= _LONGEST:
+        raw = code.encode()  # a byte a character
     elif type(code) is bytes and len(code) <= _LONGEST:
         raw = code
     else:
@@ -427,13 +427,14 @@ def is_valid(scheme: SchemeName, code: Text, mode: Optional[Text] = None, strict
         mode = _mode(mode)
     if raw is None:  # longer than the library takes
         return False
-    reading = 0 if strict else 1
-    # Every argument checked above, as verify_unchecked needs; three
-    # arguments for the common call, as in check_digit.
+    # Every argument checked above; three for the common call, as in
+    # check_digit.
     if mode is None and strict:
-        result = _library.verify_strict_unchecked(number, raw, len(raw))
+        result = _verify_strict_call(number, raw, len(raw))
+        reading = 0
     else:
-        result = _library.verify_unchecked(number, raw, len(raw), mode, reading, None)
+        reading = 0 if strict else 1
+        result = _verify_call(number, raw, len(raw), mode, reading, None)
     if result == 1:
         return True
     if result == 0 or _about_the_data(result):
