@@ -277,7 +277,8 @@ TEST(Algorithms, RefuseWhatTheyDoNotRead)
 // An identifier's tight path for codes of digits alone answers as its full
 // judgement does wherever it answers: random digits of every length to
 // past the longest, some opening with a prefix an identifier requires, as
-// data and as codes (a tenth of them valid).
+// data and as codes (a tenth of them valid), and now and then with a byte
+// that is no digit.
 TEST(Identifiers, DigitsAloneJudgedAsInFull)
 {
     constexpr std::string_view openings[] = {"", "978", "979", "9790"};
@@ -295,6 +296,11 @@ TEST(Identifiers, DigitsAloneJudgedAsInFull)
                         }
                         const std::string_view opening = openings[round % std::size(openings)];
                         text.replace(0, std::min(opening.size(), length), opening.substr(0, length));
+                        // Now and then a byte that is no digit, anywhere,
+                        // which the tight path must leave to the full one.
+                        if (length != 0 && round % 5 == 4) {
+                            text[random() % length] = " -xA/\0"[random() % 6];
+                        }
                         for (const detail::Whole whole : {detail::Whole::data, detail::Whole::code}) {
                             const int tight = row.engine.accepted(std::string_view(text), whole);
                             if (tight == detail::not_accepted) {

@@ -175,7 +175,9 @@ inline std::uint64_t word_at(const char *at)
     return word;
 }
 
-// Whether every byte is a digit, eight at a time.
+// Whether every byte is a digit, eight at a time; the last few bytes of a
+// text of eight or more with the last eight, read again where they overlap
+// the ones before.
 constexpr bool all_digits(std::string_view text)
 {
     std::size_t at = 0;
@@ -184,6 +186,9 @@ constexpr bool all_digits(std::string_view text)
             if (holds_other_than_digits(word_at(text.data() + at))) {
                 return false;
             }
+        }
+        if (at != 0 && at < text.size()) {
+            return !holds_other_than_digits(word_at(text.data() + text.size() - 8));
         }
     }
     bool all = true;
