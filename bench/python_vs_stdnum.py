@@ -94,7 +94,21 @@ def measure(ways, items):
     return {name: statistics.median(times) for name, times in per_item.items()}
 
 
+def call_alone():
+    """What ctypes' call of the library's three-argument check costs by
+    itself, the floor under a single call: ns, the median of five loops."""
+    call, number, code = kelvorn._library.check_strict_unchecked, kelvorn._number("luhn"), b"799273987179927"
+    times = []
+    for _ in range(5):
+        began = time.process_time()
+        for _ in range(count // 10):
+            call(number, code, 15)
+        times.append((time.process_time() - began) / (count // 10) * 1e9)
+    return statistics.median(times)
+
+
 print(f"{count:,} items a case, {slices} slices; processor time per item, the median over the slices")
+print(f"ctypes' call of kelvorn_check_strict alone: {call_alone():.0f} ns")
 shortfalls = []
 for case, module, scheme, data, codes in CASES:
     for task, ways in contenders(module, scheme).items():
