@@ -403,10 +403,10 @@ private:
     unsigned char byte_ = 0;
 };
 
-// Data the scheme accepts as it stands, in one tight loop: what the
-// incremental form gives for it, without its bookkeeping for refusals and
-// held bytes. None for data to refuse, which the incremental form explains.
-// The check value alone, or not_accepted.
+// Data the scheme accepts as it stands, in one tight loop: the check value
+// the incremental form gives for it, without its bookkeeping for refusals
+// and held bytes; not_accepted for data to refuse, which the incremental
+// form explains.
 template <Engine E>
 constexpr int accepted_check_value(const Entry<E> &entry, std::string_view data, Mode mode, Reading reading) noexcept
 {
@@ -418,17 +418,6 @@ constexpr int accepted_check_value(const Entry<E> &entry, std::string_view data,
         return not_accepted;
     }
     return entry.engine.check_value(state, data.size(), mode);
-}
-
-template <Engine E>
-constexpr std::optional<Check> check_accepted(const Entry<E> &entry, std::string_view data, Mode mode,
-                                              Reading reading) noexcept
-{
-    const int value = accepted_check_value(entry, data, mode, reading);
-    if (value == not_accepted) {
-        return std::nullopt;
-    }
-    return checked(entry.engine, value);
 }
 
 // An identifier's judgement as a check, or as a verdict.
@@ -502,9 +491,9 @@ struct FormOf<E> {
 };
 
 // A code whose data the scheme accepts as it stands, judged as its data's
-// check and a comparison: the same tight loop as check_accepted. None where
-// the incremental form must explain a refusal. Whether it is valid alone,
-// 1 or 0, or not_accepted, as accepted_check_value gives a value.
+// check and a comparison: the same tight loop as accepted_check_value.
+// Whether it is valid, 1 or 0, or not_accepted where the incremental form
+// must explain a refusal.
 template <Engine E>
 constexpr int accepted_validity(const Entry<E> &entry, std::string_view code, Mode mode, Reading reading) noexcept
 {
@@ -532,17 +521,6 @@ constexpr int accepted_validity(const Entry<E> &entry, std::string_view code, Mo
         same = same && code[at + k] == expected.characters[k];
     }
     return same ? 1 : 0;
-}
-
-template <Engine E>
-constexpr std::optional<Verdict> verify_accepted(const Entry<E> &entry, std::string_view code, Mode mode,
-                                                 Reading reading) noexcept
-{
-    const int valid = accepted_validity(entry, code, mode, reading);
-    if (valid == not_accepted) {
-        return std::nullopt;
-    }
-    return Verdict{.valid = valid == 1};
 }
 
 // ---------------------------------------------------------------------------
@@ -684,8 +662,9 @@ template <detail::Engine E>
     if (settled.refusal != Refusal::none) {
         return {.refusal = settled.refusal};
     }
-    if (const std::optional<Check> accepted = detail::check_accepted(entry, data, settled.mode, options.reading)) {
-        return *accepted;
+    if (const int value = detail::accepted_check_value(entry, data, settled.mode, options.reading);
+        value != detail::not_accepted) {
+        return detail::checked(entry.engine, value);
     }
     detail::Incremental<E> incremental(entry, settled, options.reading, Fed::data);
     incremental.feed(data);
@@ -700,8 +679,9 @@ template <detail::Engine E>
     }
     const detail::Settled settled = detail::settle(E::kind, entry.exported(), options);
     if (settled.refusal == Refusal::none) {
-        if (const auto accepted = detail::verify_accepted(entry, code, settled.mode, options.reading)) {
-            return *accepted;
+        if (const int valid = detail::accepted_validity(entry, code, settled.mode, options.reading);
+            valid != detail::not_accepted) {
+            return {.valid = valid == 1};
         }
     }
     detail::Incremental<E> incremental(entry, settled, options.reading, Fed::code);

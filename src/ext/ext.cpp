@@ -304,8 +304,8 @@ inline std::string_view up_to_nul(const char *text, std::size_t width)
 }
 
 // An entry as a type of its own, so that a loop over many texts is compiled
-// for each scheme with the scheme's data (its weights, its divisor) folded
-// into the code, and the calls it makes inlined.
+// for each scheme, the scheme's data (its weights, its divisor) constants
+// in its code.
 template <const auto &row>
 struct Folded {
     static constexpr const auto &entry = row;
