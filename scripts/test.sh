@@ -68,7 +68,8 @@ tests/reproducible/build_twice.sh $native -DPython3_EXECUTABLE="$python"
 stage clang-tidy
 # The libraries' and the tool's sources as the build compiles them; the
 # headers they include are checked with them (.clang-tidy's HeaderFilterRegex).
-"$python" - build/native/compile_commands.json "$(pwd)" <<'PY' | tr '\n' '\0' | xargs -0 clang-tidy --quiet -p build/native
+# Two at a time, a file a process: kelvorn_ext's source alone takes minutes.
+"$python" - build/native/compile_commands.json "$(pwd)" <<'PY' | tr '\n' '\0' | xargs -0 -n 1 -P 2 clang-tidy --quiet -p build/native
 import json, os, sys
 folders = tuple(os.path.join(os.path.realpath(sys.argv[2]), folder) + os.sep for folder in ("src", "tool"))
 files = sorted({os.path.realpath(entry["file"]) for entry in json.load(open(sys.argv[1]))} - {""})
