@@ -94,21 +94,24 @@ def measure(ways, items):
     return {name: statistics.median(times) for name, times in per_item.items()}
 
 
-def call_alone():
-    """What ctypes' call of the library's three-argument check costs by
-    itself, the floor under a single call: ns, the median of five loops."""
-    call, number, code = kelvorn._library.check_strict_unchecked, kelvorn._number("luhn"), b"799273987179927"
+def call_alone(arguments):
+    """What ctypes' call of the library's check costs by itself, with three
+    arguments (kelvorn_check_strict) or six (kelvorn_check), the floor under
+    a single call: ns of processor time, the median of five loops."""
+    number, code = kelvorn._number("luhn"), b"799273987179927"
+    call = kelvorn._library.check_strict_unchecked if arguments == 3 else kelvorn._library.check_unchecked
+    rest = () if arguments == 3 else (None, 0, None)
     times = []
     for _ in range(5):
         began = time.process_time()
         for _ in range(count // 10):
-            call(number, code, 15)
+            call(number, code, 15, *rest)
         times.append((time.process_time() - began) / (count // 10) * 1e9)
     return statistics.median(times)
 
 
 print(f"{count:,} items a case, {slices} slices; processor time per item, the median over the slices")
-print(f"ctypes' call of kelvorn_check_strict alone: {call_alone():.0f} ns")
+print(f"ctypes' call alone: kelvorn_check_strict {call_alone(3):.0f} ns, kelvorn_check {call_alone(6):.0f} ns")
 shortfalls = []
 for case, module, scheme, data, codes in CASES:
     for task, ways in contenders(module, scheme).items():
