@@ -38,14 +38,18 @@ constexpr bool has_kernels = requires(const E &engine, typename E::State &state)
 // A mode where the scheme takes one.
 Options options_of(Scheme scheme) { return {scheme.info().kind == Kind::digits_with_mode ? "dr" : ""}; }
 
-// The bytes a scheme accepts as data.
+// The bytes a scheme accepts as data. An identifier's engine values no
+// byte by itself (what a position takes depends on its format), and its
+// few dozen characters are not measured here: it has none.
 std::string members_of(Scheme scheme)
 {
     return detail::with_entry(scheme.index(), [](const auto &entry) {
         std::string members;
-        for (unsigned byte = 1; byte < 256; ++byte) {
-            if (entry.engine.value_of(byte) != detail::no_value) {
-                members.push_back(static_cast<char>(byte));
+        if constexpr (detail::Engine<typename std::remove_cvref_t<decltype(entry)>::Engine>) {
+            for (unsigned byte = 1; byte < 256; ++byte) {
+                if (entry.engine.value_of(byte) != detail::no_value) {
+                    members.push_back(static_cast<char>(byte));
+                }
             }
         }
         return members;
@@ -186,7 +190,7 @@ std::vector<Row> rows()
     std::vector<Row> table;
     for (const Scheme scheme : all_schemes) {
         if (scheme.info().data_limit < one_mb) {
-            continue;  // WM11 and mod11-x: a few digits at most, measured call by call
+            continue;  // WM11, mod11-x and the identifiers: a few dozen characters at most, measured call by call
         }
         const bool kernels = detail::with_entry(scheme.index(), [](const auto &entry) {
             return has_kernels<typename std::remove_cvref_t<decltype(entry)>::Engine>;

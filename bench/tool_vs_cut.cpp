@@ -67,7 +67,7 @@ void write_cards(std::FILE *out, std::uint64_t lines)
         state ^= state << 17;
         std::snprintf(code.data(), code.size(), "4%014llu",
                       static_cast<unsigned long long>(state % 100000000000000ULL));
-        const kelvorn::Check check = kelvorn::check(kelvorn::schemes::luhn, std::string_view(code.data(), 15));
+        const kelvorn::Check check = kelvorn::check(kelvorn::entries::luhn, std::string_view(code.data(), 15));
         code[15] = check.characters[0];
         code[16] = '\n';
         std::fwrite(code.data(), 1, code.size(), out);

@@ -16,8 +16,8 @@ python=$(scripts/setup.sh --python)
 
 for preset in $presets; do
     cmake --preset "$preset" -DPython3_EXECUTABLE="$python" >/dev/null
-    cmake --build --preset "$preset"
-    cpack --config "build/$preset/CPackConfig.cmake" -B "build/$preset/package" >/dev/null
+    cmake --build --preset "$preset" -j "$(nproc)"
+    scripts/cpack.sh --config "build/$preset/CPackConfig.cmake" -B "build/$preset/package" >/dev/null
 done
 
 # The Python package as a Linux wheel, with the libkelvorn_ext.so just built
