@@ -227,6 +227,9 @@ constexpr std::int32_t written(std::int32_t number, const char *text, std::int32
     if (!done) {
         return negated(done.refusal);
     }
+    if (out_size == 0) {
+        return negated(Refusal::no_room);  // an empty text fits no room, but its NUL does not
+    }
     out[done.size] = '\0';
     return static_cast<std::int32_t>(done.size);
 }

@@ -342,12 +342,20 @@ TEST(ExtendedLibrary, TextsIntoBuffersOfTheirSize)
     const auto tag = [](char *out, std::int32_t size) { return kelvorn_scheme_tag(2, out, size); };
     const auto name = [](char *out, std::int32_t size) { return kelvorn_reason_name(KELVORN_NOT_IN_SET, out, size); };
     const auto kind = [](char *out, std::int32_t size) { return kelvorn_kind_name(KELVORN_DIGITS, out, size); };
+    // Empty results: a buffer of no bytes has no room for their NUL either.
+    const auto compact_nothing = [luhn = number("luhn")](char *out, std::int32_t size) {
+        return kelvorn_compact(luhn, "", 0, out, size);
+    };
+    const auto format_separators = [card = number("card")](char *out, std::int32_t size) {
+        return kelvorn_format(card, " - ", 3, out, size);
+    };
     const std::string version_text = KELVORN_VERSION;
     const std::string room(describe(Refusal::no_room));
     const struct {
         std::function<std::int32_t(char *, std::int32_t)> give;
         std::string text;
-    } rows[] = {{version, version_text}, {reason, room}, {tag, "7CHKtavex"}, {name, "not_in_set"}, {kind, "digits"}};
+    } rows[] = {{version, version_text}, {reason, room},        {tag, "7CHKtavex"},     {name, "not_in_set"},
+                {kind, "digits"},        {compact_nothing, ""}, {format_separators, ""}};
     for (const auto &row : rows) {
         SCOPED_TRACE(row.text);
         const std::size_t exact = row.text.size() + 1;
