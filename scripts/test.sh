@@ -233,7 +233,7 @@ if [ "$failed" = 0 ]; then
     set -e
     [ $status = 0 ] || failed=1
 else
-    printf '%s\t\t%s\n' "reproducible" "not run: a stage before it failed" >>"$times"
+    printf '%s\t-\t%s\n' reproducible "not run: a stage before it failed" >>"$times"
 fi
 
 table

@@ -162,16 +162,18 @@ constexpr char structure_kind(std::string_view structure, std::size_t index)
     return 0;
 }
 
-// The country of a code beginning `first`, `second`; none when the table
-// has none.
-constexpr const Country *find_country(const Country *table, std::size_t size, char first, char second)
+// The index of the country of a code beginning `first`, `second`; `size`
+// when the table has none. An index, not a pointer: GCC's null checks
+// (-fsanitize=undefined) make a pointer into the table compared with null
+// no constant expression.
+constexpr std::size_t find_country(const Country *table, std::size_t size, char first, char second)
 {
     for (std::size_t i = 0; i < size; ++i) {
         if (table[i].code[0] == first && table[i].code[1] == second) {
-            return &table[i];
+            return i;
         }
     }
-    return nullptr;
+    return size;
 }
 
 // The shortest and the longest code of a table's countries.

@@ -192,10 +192,10 @@ struct Identifier {
 
     // What the code's character at `index` takes: by the country's
     // structure after the country code and check digits, where it has one.
-    [[nodiscard]] constexpr Takes takes_at(std::size_t index, const Country *country = nullptr) const
+    [[nodiscard]] constexpr Takes takes_at(std::size_t index, std::string_view structure = {}) const
     {
-        if (country != nullptr && !country->structure.empty() && index >= 4) {
-            switch (structure_kind(country->structure, index - 4)) {
+        if (!structure.empty() && index >= 4) {
+            switch (structure_kind(structure, index - 4)) {
             case 'a':
                 return Takes::letter;
             case 'c':
@@ -269,17 +269,20 @@ struct Identifier {
             return {.refusal = whole == Whole::data ? Refusal::empty : Refusal::too_short};
         }
         // The country, where the first two characters are letters (others
-        // are refused in their place below); it may fix the length.
-        const Country *country = nullptr;
+        // are refused in their place below): its length and structure, where
+        // it has them, else the identifier's own lengths and runs.
+        std::size_t own_length = 0;
+        std::string_view structure;
         if (country_count != 0 && compact.size >= 2 &&
             takes(Takes::letter, static_cast<unsigned char>(compact.chars[0])) &&
             takes(Takes::letter, static_cast<unsigned char>(compact.chars[1]))) {
-            country = find_country(countries, country_count, compact.chars[0], compact.chars[1]);
-            if (country == nullptr) {
+            const std::size_t found = find_country(countries, country_count, compact.chars[0], compact.chars[1]);
+            if (found == country_count) {
                 return refuse(Refusal::unknown_country, 0);
             }
+            own_length = countries[found].length;
+            structure = countries[found].structure;
         }
-        const std::size_t own_length = country != nullptr ? country->length : 0;
         const bool fits = own_length != 0 ? compact.size + extra == own_length : length_fits(compact.size + extra);
         if (compact.more || !fits) {
             // Too many: the first character past the longest is to blame.
@@ -296,9 +299,9 @@ struct Identifier {
             const std::size_t index = i < at || whole == Whole::code ? i : i + width;
             const auto c = static_cast<unsigned char>(compact.chars[i]);
             const bool in_check = whole == Whole::code && index >= at && index < at + width;
-            if (in_check ? !may_stand_for_check(algorithm, c) : !takes(takes_at(index, country), c)) {
+            if (in_check ? !may_stand_for_check(algorithm, c) : !takes(takes_at(index, structure), c)) {
                 const bool digit =
-                    in_check ? Algorithm::kind != Kind::characters : takes_at(index, country) == Takes::digit;
+                    in_check ? Algorithm::kind != Kind::characters : takes_at(index, structure) == Takes::digit;
                 return refuse(digit ? Refusal::not_a_digit : Refusal::not_in_set, i);
             }
         }
