@@ -74,12 +74,17 @@ def test_arrays_answer_as_the_lists(call, scheme, mode, strict):
 
 
 @pytest.mark.parametrize("call", BATCHES, ids=lambda call: call.__name__)
-def test_an_item_ends_at_its_first_nul(call):
-    items = [b"79927398713\0", b"7992739871\0" b"3", b"\0" b"18", b"4111111111111111", b"4111\0" b"111"]
+def test_an_s_item_ends_at_its_first_nul_a_u_item_holds_its_own(call):
+    items = [b"79927398713\0", b"7992739871\0" b"3", b"\0" b"18", b"4111111111111111", b"4111\0" b"111",
+             b"661\0" b"4944830"]  # "661" alone is valid
     expected = listed(call, "luhn", [item.split(b"\0")[0] for item in items], None, True)
     assert answered(call, "luhn", numpy.array(items, dtype="S17"), None, True) == expected
+    # A str item's NUL is one of its characters, as in the list forms; numpy
+    # keeps none of those at an item's end, which pad it.
     as_str = [item.decode() for item in items]
+    expected = listed(call, "luhn", [text.rstrip("\0") for text in as_str], None, True)
     assert answered(call, "luhn", numpy.array(as_str), None, True) == expected
+    assert answered(call, "luhn", numpy.array(as_str, dtype="U30"), None, True) == expected
 
 
 @pytest.mark.parametrize("call", BATCHES, ids=lambda call: call.__name__)
@@ -130,6 +135,13 @@ def test_a_refusal_raises_as_for_a_list():
         with pytest.raises(ValueError) as raised:
             call("7CHK", numpy.array(["12", "1x"]), mode="xx", **options)
         assert not isinstance(raised.value, kelvorn.ValidationError)
+    # So does a reading the scheme has not, never a False for each item.
+    for call in BATCHES:
+        for items in (["4111111111111111"], iter(["4111111111111111"]), numpy.array(["4111111111111111"]),
+                      numpy.array([b"4111111111111111"]), pandas.Series(["4111111111111111"])):
+            with pytest.raises(ValueError, match="reading must be") as raised:
+                call("card", items, strict=False)
+            assert not isinstance(raised.value, kelvorn.ValidationError)
     with pytest.raises(TypeError, match="int64"):
         kelvorn.is_valid_many("luhn", numpy.array([4111111111111111]))
 

@@ -145,6 +145,9 @@ _KINDS = dict(_listed(_library.kind_name, count(0)))
 _TOO_LONG = _NUMBERS["too_long"]
 _MISSING = _NUMBERS["missing_argument"]
 _BAD_MODE = _NUMBERS["bad_mode"]
+# The refusals about the call, which every item of a batch gets alike: a
+# verdict of False for each would hide them.
+_ABOUT_THE_CALL = (_BAD_MODE, _NUMBERS["bad_reading"])
 _SCHEMES = _library.scheme_count()
 # The schemes whose check is two digits: their result is the number the two
 # write, 2 to 98, and a complete code is two characters longer.
@@ -661,8 +664,9 @@ def is_valid_many(scheme: SchemeName, codes: Iterable[Text], mode: Optional[Text
         return arrays.is_valid_many(number, codes, mode, reading)
     verdicts: List[bool] = []
     for run in _runs(_library.verify_joined, _library.verify_many, number, codes, mode, reading):
-        if (_BAD_MODE & 0xFF) in run.results:
-            raise ValueError(_REASONS[_BAD_MODE][2])
+        for refusal in _ABOUT_THE_CALL:
+            if (refusal & 0xFF) in run.results:
+                raise ValueError(_REASONS[refusal][2])
         # Bytes of 0 and 1 read as bools, in C.
         verdicts.extend(memoryview(run.results.translate(_VALID)).cast("?").tolist())
     return verdicts

@@ -5,8 +5,8 @@ An array of fixed-width bytes (dtype ``S``) goes to the library as it lies
 in memory, each item in its slot, ending at its first NUL (numpy pads with
 NULs); an array of ``str`` (``U``, four bytes a character) is narrowed to
 one byte a character a cache-sized block at a time, a character beyond
-U+00FF becoming a byte that is no digit and in no set, as in the list
-forms; an array of objects, and a Series, go the way of a list. The results
+U+00FF or a NUL inside an item becoming a byte that is no digit and in no
+set, as in the list forms; an array of objects, and a Series, go the way of a list. The results
 come back as arrays, one byte an item from the library to the answer.
 """
 import functools
@@ -72,11 +72,11 @@ class _Given:
 
     def item(self, index: int):
         """An item as the list forms take it: bytes or str, up to its first
-        NUL for an S or U array."""
+        NUL for an S array, without the NULs that pad it for a U array."""
         if self.list is not None:
             return self.list[index]
         item = self.array[index].item()
-        return item.split(b"\0" if isinstance(item, bytes) else "\0", 1)[0]
+        return item.split(b"\0", 1)[0] if isinstance(item, bytes) else item
 
     def results(self, function, number: int, mode, reading: int):
         """The library's result for each item as a signed byte: `function`
@@ -120,6 +120,16 @@ class _Given:
                 numpy.copyto(into, block, casting="unsafe")
             else:
                 numpy.minimum(block, 0xFF, out=into, casting="unsafe")
+            # A NUL inside an item (not one of those that pad it) is one of
+            # its characters, as in the list forms: made the byte 0xFF, which
+            # no position takes, so that the library's read does not end
+            # there. An item's NULs are all padding when they number as many
+            # as its slot has characters past its end.
+            lengths = numpy.char.str_len(array[start:start + step])
+            inner = numpy.flatnonzero(numpy.count_nonzero(into, axis=1) != lengths)
+            for row in inner:
+                characters_of_item = into[row, :lengths[row]]
+                characters_of_item[characters_of_item == 0] = 0xFF
             _called(function(number, into.ctypes.data, width, len(block), mode, reading,
                              results.ctypes.data + start))
         return results
@@ -186,8 +196,9 @@ def is_valid_many(number: int, items, mode, reading: int):
     given = _Given(items)
     results = given.results(_fixed_or_listed(given, _library.verify_fixed, _library.verify_joined,
                                              _library.verify_many), number, mode, reading)
-    if (results == _kelvorn._BAD_MODE).any():
-        raise ValueError(_kelvorn._REASONS[_kelvorn._BAD_MODE][2])
+    for refusal in _kelvorn._ABOUT_THE_CALL:
+        if (results == refusal).any():
+            raise ValueError(_kelvorn._REASONS[refusal][2])
     return given.give(results == 1)
 
 
