@@ -106,6 +106,14 @@ def test_empty_arrays_give_empty_arrays_of_their_kind():
         assert verdicts.dtype == _arrays.VERDICT and verdicts.shape == array.shape
 
 
+def test_items_of_no_characters_and_two_check_digits_fit_their_dtypes():
+    for array in (numpy.ndarray((2,), "U0"), numpy.ndarray((2,), "S0")):
+        for call in BATCHES:
+            assert answered(call, "luhn", array, None, True) == listed(call, "luhn", ["", ""], None, True), array.dtype
+    checks = kelvorn.check_digit_many("iso7064-97-10", numpy.array(["1234", "0"]))
+    assert checks.dtype == numpy.dtype("S2") and checks.tolist() == [b"82", b"98"]
+
+
 def test_answers_keep_the_shape_and_runs_cross_their_blocks(monkeypatch):
     monkeypatch.setattr(_arrays, "_NARROWED_BYTES", 24)  # two items of 12 characters a block
     monkeypatch.setattr(_arrays, "_ITEMS_A_CALL", 5)

@@ -98,7 +98,9 @@ class _Given:
         array = self.array
         if self.count == 0:
             return results
-        if array.dtype.kind == "S":
+        # Items of no characters, U0's as S0's, are read in place: their
+        # slots take no bytes.
+        if array.dtype.kind == "S" or array.dtype.itemsize == 0:
             width = array.dtype.itemsize
             base = array.ctypes.data
             for start in range(0, self.count, _ITEMS_A_CALL):
@@ -166,8 +168,9 @@ def _refusals(given: _Given, results, function, number: int, mode, reading: int,
 def _texts(objects: bool, two_digits: bool):
     """Each result byte's check as text: a digit, the check character, or
     two check digits; for a refusal b"" (None for objects)."""
-    texts = [None if value >= 0x80 else f"{value:02d}" if two_digits else _kelvorn._CHARACTERS[value]
-             for value in range(256)]
+    # Two check digits are 00 to 99: no byte above gives any.
+    texts = [None if value >= (100 if two_digits else 0x80) else f"{value:02d}" if two_digits
+             else _kelvorn._CHARACTERS[value] for value in range(256)]
     if objects:
         return numpy.array(texts, dtype=object)
     encoded = [b"" if text is None else text.encode("latin-1") for text in texts]
