@@ -54,6 +54,28 @@ def test_printed_forms(scheme, text, compacted, formatted):
     assert kelvorn.format(scheme, text) == formatted
 
 
+@pytest.mark.parametrize("scheme, text", [("card", "4111\u20ac1111"), ("isbn", "978030640615\u20ac"),
+                                          ("iban", "DE89 3704 0044 0532 0130 0\u20ac"), ("luhn", "12\U0001F600"),
+                                          ("code39", "AB\u0100")])
+def test_printed_forms_hold_no_character_not_written(scheme, text):
+    """A character beyond U+00FF is refused where it stands, as validate
+    refuses it, never written as another."""
+    with pytest.raises(kelvorn.ValidationError) as judged:
+        kelvorn.validate(scheme, text)
+    for call in (kelvorn.compact, kelvorn.format):
+        with pytest.raises(kelvorn.ValidationError) as raised:
+            call(scheme, text)
+        assert (type(raised.value), raised.value.reason, raised.value.position, str(raised.value)) == \
+            (type(judged.value), judged.value.reason, judged.value.position, str(judged.value))
+
+
+def test_the_compact_form_of_a_text_of_a_gigabyte():
+    """Room for twice the text would overflow the library's int32_t; a text
+    within the library's limit is answered."""
+    text = b"1" * 2**30
+    assert kelvorn.compact("card", text) == text
+
+
 def test_read_strictly_only():
     for call in (kelvorn.check_digit, kelvorn.complete, kelvorn.is_valid):
         with pytest.raises(ValueError) as raised:

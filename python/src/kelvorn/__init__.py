@@ -719,18 +719,38 @@ def schemes() -> List[Scheme]:
     ]
 
 
-def _written(give, scheme: SchemeName, text: Text) -> Text:
-    """A text the library writes for an identifier, as the caller's type."""
+def _beyond_latin1(number: int, text: str, raw: bytes) -> Exception:
+    """The refusal of a str with a character beyond U+00FF, which a printed
+    form would hold as "?", a character the user did not write: at the
+    first one, with the reason the library's judgement gives there (not a
+    digit, or outside the set), else as outside the set."""
+    index = next(index for index, character in enumerate(text) if ord(character) > 0xFF)
+    position = ctypes.c_int32(0)
+    result = _library.verify(number, raw, len(raw), None, 0, ctypes.byref(position))
+    if position.value != index + 1 or result not in (_NUMBERS["not_a_digit"], _NUMBERS["not_in_set"]):
+        result = _NUMBERS["not_in_set"]
+    return _error(result, text, index + 1)
+
+
+def _written(give, scheme: SchemeName, text: Text, grows: bool) -> Text:
+    """A text the library writes for an identifier, as the caller's type;
+    `grows` where it may be longer than the text (grouping)."""
     number = _number(scheme)
     raw = _raw(text)
     if raw is None:
         raise _too_long(text, 1)
-    # Grouping adds at most one separator for every character.
-    out = ctypes.create_string_buffer(2 * len(raw) + 1)
+    if isinstance(text, str) and b"?" in raw and any(ord(character) > 0xFF for character in text):
+        raise _beyond_latin1(number, text, raw)
+    # Grouping adds at most one separator for every character; the room is
+    # an int32_t, and a printed form longer than it can hold is too long.
+    out = ctypes.create_string_buffer(min(2 * len(raw) + 1, _LONGEST) if grows else len(raw) + 1)
     length = give(number, raw, len(raw), out, len(out))
+    if length == _NUMBERS["no_room"]:
+        raise _error(_TOO_LONG, text, None,
+                     message=f"the printed form is longer than the library writes, {_LONGEST - 1:,} bytes")
     if length < 0:
         raise ValueError(_REASONS[length][2])
-    written = out.raw[:length]
+    written = ctypes.string_at(out, length)
     return written if isinstance(text, bytes) else written.decode("latin-1")
 
 
@@ -744,7 +764,7 @@ def compact(scheme: SchemeName, text: Text) -> Text:
     >>> compact("card", b"4111 1111 1111 1111")
     b'4111111111111111'
     """
-    return _written(_library.compact, scheme, text)
+    return _written(_library.compact, scheme, text, grows=False)
 
 
 def format(scheme: SchemeName, text: Text) -> Text:  # noqa: A001 (stdnum's name)
@@ -756,7 +776,7 @@ def format(scheme: SchemeName, text: Text) -> Text:  # noqa: A001 (stdnum's name
     >>> format("issn", "03785955")
     '0378-5955'
     """
-    return _written(_library.format, scheme, text)
+    return _written(_library.format, scheme, text, grows=True)
 
 
 def profile(scheme: SchemeName, length: Optional[int] = None) -> Dict[str, Tuple[int, int]]:
