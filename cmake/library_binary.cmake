@@ -20,8 +20,12 @@ function(kelvorn_library_binary target)
       SOVERSION ${PROJECT_VERSION_MAJOR}
       LINK_DEPENDS ${arg_VERSION_SCRIPT})
     target_link_options(${target} PRIVATE -Wl,--version-script=${arg_VERSION_SCRIPT})
-    if(NOT KELVORN_SANITIZE)
-      # Sanitizer runtimes are linked into programs, not shared libraries.
+    # Sanitizer runtimes are linked into programs, not shared libraries:
+    # with a sanitizer ours or in a parent project's flags, the library
+    # keeps references that the program resolves.
+    string(TOUPPER "${CMAKE_BUILD_TYPE}" build_type)
+    set(flags "${CMAKE_C_FLAGS} ${CMAKE_C_FLAGS_${build_type}} ${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${build_type}}")
+    if(NOT KELVORN_SANITIZE AND NOT "${flags} ${CMAKE_SHARED_LINKER_FLAGS}" MATCHES "-fsanitize=")
       target_link_options(${target} PRIVATE -Wl,--no-undefined)
     endif()
     return()
