@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -160,8 +161,12 @@ public:
           // The export of M16 and M43 writes the text with its check character.
           export_writes_(command.reading == Reading::as_export && command.form == Form::check &&
                          info_.kind == Kind::characters),
+          // The printed forms are written from the whole text, however long.
+          printing_(command.form == Form::compact || command.form == Form::format),
           // A text the export accepts is short; one byte more shows it is not.
-          keep_(export_writes_ ? info_.export_limit + 1 : 0)
+          keep_(printing_        ? SIZE_MAX
+                : export_writes_ ? info_.export_limit + 1
+                                 : 0)
     {
     }
 
@@ -227,6 +232,10 @@ private:
             kept.clear();
             std::string_view line;
             const Line got = reader.next(line, [&](std::string_view piece) {
+                if (printing_) {
+                    kept.append(piece);
+                    return;
+                }
                 if (!evaluation) {
                     evaluation.emplace(scheme_, command_);
                 }
@@ -257,7 +266,7 @@ private:
                     out_.put(line);
                 }
             } else {
-                outcome = evaluation->finish();
+                outcome = printing_ ? judge_(kept) : evaluation->finish();
                 line = kept;
             }
             if (completing_ && !outcome.refused() && outcome.written) {
@@ -454,6 +463,7 @@ private:
     Judge judge_;
     bool completing_;
     bool export_writes_;
+    bool printing_;
     std::size_t keep_;
     // Under --field, the chosen field's text, or its first bytes once it
     // goes through a Stream.

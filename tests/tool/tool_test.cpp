@@ -1225,6 +1225,19 @@ TEST(Tool, BatchEchoesLongLinesWhole)
     const Finished lax = kelvorn({"--lax", "--complete", "Loons", "-"}, long_line + "\r\n");
     EXPECT_EQ(lax.out, long_line + std::string(expected.text()) + "\n");
     EXPECT_EQ(lax.status, done);
+
+    // The printed forms of such a line, as the library writes them for the
+    // same text.
+    const std::string grouped = "4111 1111-" + std::string(70000, '1');
+    for (const bool formatting : {false, true}) {
+        std::string printed(2 * grouped.size(), '\0');
+        const Scheme card = find("card");
+        printed.resize((formatting ? format(card, grouped, printed) : compact(card, grouped, printed)).size);
+        const Finished run = kelvorn({formatting ? "--format" : "--compact", "card", "-"}, grouped + "\n1 2\n");
+        EXPECT_EQ(run.out, printed + "\n12\n") << formatting;
+        EXPECT_EQ(run.err, "") << formatting;
+        EXPECT_EQ(run.status, done) << formatting;
+    }
 }
 
 // Whatever a line's length, the byte a message names is the one to blame,
