@@ -16,7 +16,9 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <unistd.h>
 #endif
 
@@ -105,40 +107,87 @@ std::string unix_line_ends(std::string text)
     return result;
 }
 
+// The system's own words for `code`, with its number.
+std::string system_error(DWORD code)
+{
+    char *text = nullptr;
+    const DWORD size =
+        FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, code, 0, reinterpret_cast<char *>(&text), 0, nullptr);
+    std::string words(text != nullptr ? text : "", size);
+    LocalFree(text);
+    while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == '.')) {
+        words.pop_back();
+    }
+    return "error " + std::to_string(code) + (words.empty() ? "" : ": " + words);
+}
+
+bool under_wine()
+{
+    const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+// A handle closed when it goes, so that a failure part way leaks none.
+struct Handle {
+    HANDLE value = nullptr;
+    Handle() = default;
+    Handle(const Handle &) = delete;
+    Handle &operator=(const Handle &) = delete;
+    ~Handle() { close(); }
+    void close()
+    {
+        if (value != nullptr && value != INVALID_HANDLE_VALUE) {
+            CloseHandle(value);
+        }
+        value = nullptr;
+    }
+};
+
 Finished spawn(const fs::path &program, const std::vector<std::string> &args, const Scratch &scratch, const Plan &plan)
 {
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    const auto open = [&](const std::string &path, DWORD access, DWORD disposition) {
-        return CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, disposition,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    // A child given an invalid handle would start and fail in some other
+    // way, far from the cause.
+    const auto open = [&](Handle &into, const std::string &path, DWORD access, DWORD disposition) {
+        into.value = CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, disposition,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (into.value == INVALID_HANDLE_VALUE) {
+            throw std::runtime_error("cannot open " + path + " for " + program.string() + ": " +
+                                     system_error(GetLastError()));
+        }
     };
     const std::string out_path = (scratch.dir / "out").string();
-    HANDLE in = nullptr;
-    HANDLE feed = nullptr;
+    Handle in;
+    Handle feed;
     if (plan.streamed != nullptr) {
-        CreatePipe(&in, &feed, &inherit, 0);
-        SetHandleInformation(feed, HANDLE_FLAG_INHERIT, 0);
+        if (CreatePipe(&in.value, &feed.value, &inherit, 0) == 0 ||
+            SetHandleInformation(feed.value, HANDLE_FLAG_INHERIT, 0) == 0) {
+            throw std::runtime_error("no pipe for " + program.string() + ": " + system_error(GetLastError()));
+        }
     } else {
-        in = open(plan.input_too ? *plan.onto : (scratch.dir / "in").string(), GENERIC_READ, OPEN_EXISTING);
+        open(in, plan.input_too ? *plan.onto : (scratch.dir / "in").string(), GENERIC_READ, OPEN_EXISTING);
     }
-    HANDLE out = nullptr;
+    Handle out;
     switch (plan.out) {
     case Plan::Output::kept:
-        out = open(out_path, GENERIC_WRITE, CREATE_ALWAYS);
+        open(out, out_path, GENERIC_WRITE, CREATE_ALWAYS);
         break;
     case Plan::Output::unwritable:
-        CloseHandle(open(out_path, GENERIC_WRITE, CREATE_ALWAYS));
-        out = open(out_path, GENERIC_READ, OPEN_EXISTING);
+        open(out, out_path, GENERIC_WRITE, CREATE_ALWAYS);
+        out.close();
+        open(out, out_path, GENERIC_READ, OPEN_EXISTING);
         break;
     case Plan::Output::discarded:
     case Plan::Output::full:  // no such device: never asked for
-        out = open("NUL", GENERIC_WRITE, OPEN_EXISTING);
+        open(out, "NUL", GENERIC_WRITE, OPEN_EXISTING);
         break;
     case Plan::Output::onto:
-        out = open(*plan.onto, FILE_APPEND_DATA, OPEN_EXISTING);
+        open(out, *plan.onto, FILE_APPEND_DATA, OPEN_EXISTING);
         break;
     }
-    HANDLE err = open((scratch.dir / "err").string(), GENERIC_WRITE, CREATE_ALWAYS);
+    Handle err;
+    open(err, (scratch.dir / "err").string(), GENERIC_WRITE, CREATE_ALWAYS);
 
     std::string command_line = quoted(program.string());
     for (const std::string &arg : args) {
@@ -147,18 +196,31 @@ Finished spawn(const fs::path &program, const std::vector<std::string> &args, co
     STARTUPINFOA startup{};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = in;
-    startup.hStdOutput = out;
-    startup.hStdError = err;
+    startup.hStdInput = in.value;
+    startup.hStdOutput = out.value;
+    startup.hStdError = err.value;
     PROCESS_INFORMATION process{};
-    const BOOL started = CreateProcessA(program.string().c_str(), command_line.data(), nullptr, nullptr, TRUE, 0,
-                                        nullptr, nullptr, &startup, &process);
-    CloseHandle(in);
-    CloseHandle(out);
-    CloseHandle(err);
-    if (!started) {
-        throw std::runtime_error("cannot start " + program.string());
+    // Wine says ERROR_INTERNAL_ERROR when the new process died before it
+    // ran: so it does when the kernel has put the loader's heap where Wine
+    // maps its shared user data. The layout is random, and another start
+    // succeeds; cmake/wine-run turns the randomisation off where the system
+    // lets it, and this covers the rest.
+    const int tries = under_wine() ? 3 : 1;
+    for (int attempt = 1;; ++attempt) {
+        if (CreateProcessA(program.string().c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                           &startup, &process) != 0) {
+            break;
+        }
+        const DWORD error = GetLastError();
+        if (error != ERROR_INTERNAL_ERROR || attempt == tries) {
+            throw std::runtime_error("cannot start " + program.string() + ": " + system_error(error) +
+                                     (attempt > 1 ? " (tried " + std::to_string(attempt) + " times)" : ""));
+        }
     }
+    // The child has its own copies.
+    in.close();
+    out.close();
+    err.close();
     // The peak so far, asked while the program runs: not every system keeps
     // the counters of a process that has ended.
     std::size_t peak = 0;
@@ -170,17 +232,17 @@ Finished spawn(const fs::path &program, const std::vector<std::string> &args, co
         }
     };
     if (plan.streamed != nullptr) {
-        const auto write = [feed](const std::string &bytes) {
+        const auto write = [&feed](const std::string &bytes) {
             DWORD written = 0;
             return bytes.empty() ||
-                   WriteFile(feed, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) != 0;
+                   WriteFile(feed.value, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) != 0;
         };
         for (std::size_t i = 0; i < plan.streamed->repeat && write(plan.streamed->block); ++i) {
             sample();
         }
         write(plan.streamed->tail);
         sample();
-        CloseHandle(feed);
+        feed.close();
     }
     while (WaitForSingleObject(process.hProcess, 10) == WAIT_TIMEOUT) {
         sample();
@@ -200,6 +262,8 @@ Finished spawn(const fs::path &program, const std::vector<std::string> &args, co
 
 fs::path own_directory() { return fs::read_symlink("/proc/self/exe").parent_path(); }
 
+std::string system_error(int code) { return "errno " + std::to_string(code) + ": " + std::strerror(code); }
+
 Finished spawn(const fs::path &program, const std::vector<std::string> &args, const Scratch &scratch, const Plan &plan)
 {
     posix_spawn_file_actions_t files;
@@ -210,7 +274,9 @@ Finished spawn(const fs::path &program, const std::vector<std::string> &args, co
     int feed[2] = {-1, -1};
     if (plan.streamed != nullptr) {
         if (pipe2(feed, O_CLOEXEC) != 0) {
-            throw std::runtime_error("no pipe");
+            const int error = errno;
+            posix_spawn_file_actions_destroy(&files);
+            throw std::runtime_error("no pipe for " + program.string() + ": " + system_error(error));
         }
         posix_spawn_file_actions_adddup2(&files, feed[0], 0);
     } else {
@@ -247,7 +313,13 @@ Finished spawn(const fs::path &program, const std::vector<std::string> &args, co
     const int failed = posix_spawn(&child, path.c_str(), &files, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&files);
     if (failed != 0) {
-        throw std::runtime_error("cannot start " + path);
+        // posix_spawn returns the error rather than setting errno; it is also
+        // how an open of a standard stream's file fails.
+        if (plan.streamed != nullptr) {
+            close(feed[0]);
+            close(feed[1]);
+        }
+        throw std::runtime_error("cannot start " + path + ": " + system_error(failed));
     }
     if (plan.streamed != nullptr) {
         close(feed[0]);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -920,6 +921,36 @@ TEST(Tool, ExitStatusAndSystemErrors)
     cases.push_back({{"Loons", "-f", files.path("")}, "", "", cannot_read(files.path(""), EISDIR), failed, "a folder"});
 #endif
     expect_cases(cases);
+}
+
+// What run_program says when it cannot start a program: the system's reason
+// with its number, and the file when a standard stream's cannot be opened.
+TEST(Tool, AProgramThatCannotStartSaysWhy)
+{
+    const auto message = [](const auto &start) {
+        try {
+            start();
+        } catch (const std::runtime_error &e) {
+            return std::string(e.what());
+        }
+        return std::string("started");
+    };
+    const std::string missing = message([] { run_program("no-such-program", {}); });
+    EXPECT_EQ(missing.rfind("cannot start ", 0), 0U) << missing;
+    EXPECT_NE(missing.find("no-such-program"), std::string::npos) << missing;
+    Files files;
+    const std::string nowhere = files.path("no-such-folder") + "/out.txt";
+    const std::string unopened = message([&nowhere] { run_program_onto("kelvorn", {"--version"}, nowhere, false); });
+#ifdef _WIN32
+    EXPECT_NE(missing.find(": error 2: "), std::string::npos) << missing;  // ERROR_FILE_NOT_FOUND
+    EXPECT_EQ(unopened.rfind("cannot open " + nowhere + " for ", 0), 0U) << unopened;
+    EXPECT_NE(unopened.find(": error 3: "), std::string::npos) << unopened;  // ERROR_PATH_NOT_FOUND
+#else
+    const std::string no_such = ": errno " + std::to_string(ENOENT) + ": " + std::strerror(ENOENT);
+    EXPECT_NE(missing.find(no_such), std::string::npos) << missing;
+    // The child opens its streams, and posix_spawn says why it could not.
+    EXPECT_NE(unopened.find(no_such), std::string::npos) << unopened;
+#endif
 }
 
 TEST(Tool, ReadsTextsFromFiles)
