@@ -40,8 +40,9 @@ bool is_standard_output(std::FILE *in)
 {
     struct stat out_info {};
     struct stat in_info {};
-    return fstat(fileno(stdout), &out_info) == 0 && S_ISREG(out_info.st_mode) && fstat(fileno(in), &in_info) == 0 &&
-           in_info.st_dev == out_info.st_dev && in_info.st_ino == out_info.st_ino;
+    // A file or a FIFO, not a terminal, which is both as a matter of course.
+    return fstat(fileno(stdout), &out_info) == 0 && (S_ISREG(out_info.st_mode) || S_ISFIFO(out_info.st_mode)) &&
+           fstat(fileno(in), &in_info) == 0 && in_info.st_dev == out_info.st_dev && in_info.st_ino == out_info.st_ino;
 }
 
 #endif

@@ -15,6 +15,12 @@
 
 #include <kelvorn/kelvorn.hpp>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "support/algorithm_table.hpp"
 #include "tool/run_program.hpp"
 
@@ -1235,6 +1241,19 @@ TEST(Tool, RefusesToReadItsOwnOutput)
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, done);
     EXPECT_EQ(content(target), lines + "1\t8\n1\t8\n") << "another file appends as it should";
+
+#ifndef _WIN32
+    // A FIFO read and written at once, which would wait on itself; held open
+    // both ways here, so that neither of the tool's opens waits.
+    const std::string fifo = files.path("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int held = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(held, 0);
+    run = run_program_onto("kelvorn", {"-f", fifo, "luhn"}, fifo, false);
+    close(held);
+    EXPECT_EQ(run.err, "kelvorn: " + fifo + ": input file is output file\n");
+    EXPECT_EQ(run.status, failed);
+#endif
 }
 
 TEST(Tool, BatchEchoesLongLinesWhole)
