@@ -68,11 +68,24 @@ struct Plan {
 
 #ifdef _WIN32
 
+// Paths go to the system as wide strings: a build folder's name may hold a
+// character (an "ü") that the ANSI functions would read in another code
+// page than the one the path was written in.
 fs::path own_directory()
 {
-    std::vector<char> path(MAX_PATH * 4);
-    const DWORD size = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    return fs::path(std::string(path.data(), size)).parent_path();
+    std::vector<wchar_t> path(MAX_PATH * 4);
+    const DWORD size = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    return fs::path(std::wstring(path.data(), size)).parent_path();
+}
+
+// Arguments are bytes, read as CreateProcessA reads them: in the ANSI code
+// page, which the child's runtime turns them back into.
+std::wstring widened(const std::string &bytes)
+{
+    const int size = MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(), size);
+    return wide;
 }
 
 // One argument as the C runtime's command-line parser reads it back.
@@ -150,8 +163,8 @@ Finished spawn(const fs::path &program, const std::vector<std::string> &args, co
     // A child given an invalid handle would start and fail in some other
     // way, far from the cause.
     const auto open = [&](Handle &into, const std::string &path, DWORD access, DWORD disposition) {
-        into.value = CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, disposition,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+        into.value = CreateFileW(fs::path(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                 disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (into.value == INVALID_HANDLE_VALUE) {
             throw std::runtime_error("cannot open " + path + " for " + program.string() + ": " +
                                      system_error(GetLastError()));
@@ -189,11 +202,11 @@ Finished spawn(const fs::path &program, const std::vector<std::string> &args, co
     Handle err;
     open(err, (scratch.dir / "err").string(), GENERIC_WRITE, CREATE_ALWAYS);
 
-    std::string command_line = quoted(program.string());
+    std::wstring command_line = L"\"" + program.wstring() + L"\"";
     for (const std::string &arg : args) {
-        command_line.append(1, ' ').append(quoted(arg));
+        command_line.append(1, L' ').append(widened(quoted(arg)));
     }
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = in.value;
@@ -207,8 +220,8 @@ Finished spawn(const fs::path &program, const std::vector<std::string> &args, co
     // lets it, and this covers the rest.
     const int tries = under_wine() ? 3 : 1;
     for (int attempt = 1;; ++attempt) {
-        if (CreateProcessA(program.string().c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                           &startup, &process) != 0) {
+        if (CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                           &process) != 0) {
             break;
         }
         const DWORD error = GetLastError();
