@@ -110,9 +110,15 @@ build_libraries() {
         -DPython3_EXECUTABLE="$python" >/dev/null
     cmake --build "$binary" -j "$jobs"
 }
+# The Windows builds' tests one at a time: Debian's Wine server quits as
+# soon as its last program has, and a program started just then can lose it
+# ("recvmsg: Connection reset by peer"), as happened to one example in two
+# full runs of four side by side on a loaded machine.
 build_and_test() {
+    local tests=$jobs
+    case $2 in win*) tests=1 ;; esac
     stage "$2: build" build "$1" "$2"
-    stage "$2: tests" ctest --test-dir "$1/build/$2" --output-on-failure -j "$jobs"
+    stage "$2: tests" ctest --test-dir "$1/build/$2" --output-on-failure -j "$tests"
 }
 # The libraries' and the tool's sources as the build compiles them; the
 # headers they include are checked with them (.clang-tidy's
