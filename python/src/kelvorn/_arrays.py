@@ -6,8 +6,9 @@ in memory, each item in its slot, ending at its first NUL (numpy pads with
 NULs); an array of ``str`` (``U``, four bytes a character) is narrowed to
 one byte a character a cache-sized block at a time, a character beyond
 U+00FF or a NUL inside an item becoming a byte that is no digit and in no
-set, as in the list forms; an array of objects, and a Series, go the way of a list. The results
-come back as arrays, one byte an item from the library to the answer.
+set, as in the list forms; an array of objects, and a Series, go the way of
+a list. The results come back as arrays, one byte an item from the library
+to the answer.
 """
 import functools
 import importlib
