@@ -204,6 +204,11 @@ TEST(Algorithms, TheTableOfEveryFace)
         EXPECT_EQ(complete(scheme, row.data, std::span<char>(out).first(row.code.size() - 1)).refusal,
                   Refusal::no_room);
         EXPECT_TRUE(verify(scheme, row.code).valid);
+        Stream bytes(scheme);
+        for (const char c : row.data) {
+            bytes.feed(std::string_view(&c, 1));
+        }
+        EXPECT_EQ(bytes.check().text(), row.check);
         // Each check character changed, where it stands (an IBAN's at 3 and
         // 4): a code, but not a valid one.
         const std::size_t at = check_index(scheme.info().place, row.code.size(), row.check.size());
@@ -232,10 +237,18 @@ TEST(Algorithms, TheTableOfEveryFace)
         const Check result = check(scheme, row.text);
         EXPECT_EQ(name_of(row.code ? verdict.refusal : result.refusal), row.reason);
         EXPECT_EQ(row.code ? verdict.position : result.position, static_cast<std::uint64_t>(row.position));
-        // A Stream says the same.
+        // A Stream says the same, fed whole or a byte at a time (a UTF-8
+        // NO-BREAK SPACE split between two pieces).
         Stream stream(scheme, {}, row.code ? Fed::code : Fed::data);
         stream.feed(row.text);
         EXPECT_EQ(name_of(row.code ? stream.verify().refusal : stream.check().refusal), row.reason);
+        Stream bytes(scheme, {}, row.code ? Fed::code : Fed::data);
+        for (const char c : row.text) {
+            bytes.feed(std::string_view(&c, 1));
+        }
+        EXPECT_EQ(name_of(row.code ? bytes.verify().refusal : bytes.check().refusal), row.reason);
+        EXPECT_EQ(row.code ? bytes.verify().position : bytes.check().position,
+                  static_cast<std::uint64_t>(row.position));
     }
 }
 

@@ -461,18 +461,26 @@ public:
     [[nodiscard]] constexpr Check check() const noexcept
     {
         return refusal_ != Refusal::none ? Check{.refusal = refusal_}
-                                         : check_of(entry_->engine.judge(compact_, Whole::data));
+                                         : check_of(entry_->engine.judge(finished(), Whole::data));
     }
 
     [[nodiscard]] constexpr Verdict verify() const noexcept
     {
         return refusal_ != Refusal::none ? Verdict{.refusal = refusal_}
-                                         : verdict_of(entry_->engine.judge(compact_, Whole::code));
+                                         : verdict_of(entry_->engine.judge(finished(), Whole::code));
     }
 
     [[nodiscard]] constexpr std::uint64_t bytes_fed() const noexcept { return fed_; }
 
 private:
+    // What has been fed, as it stands at the end of the text.
+    [[nodiscard]] constexpr Compact finished() const noexcept
+    {
+        Compact done = compact_;
+        done.finish();
+        return done;
+    }
+
     const Entry<E> *entry_;
     Refusal refusal_;
     Whole whole_;
@@ -887,8 +895,10 @@ constexpr Completion write_compact(std::string_view text, const Printing &printi
 {
     const auto each = [&](auto put) {
         std::size_t kept = 0;
-        for (const char c : text) {
-            if (is_separator(static_cast<unsigned char>(c), printing.separators)) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            if (const std::size_t skip = separator_size(text, i, printing.separators); skip != 0) {
+                i += skip - 1;
                 continue;
             }
             if (group != 0 && kept != 0 && kept % group == 0) {

@@ -16,11 +16,21 @@ ALPHANUMERIC = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"
 # The table every face is held to, read from the C++ tests' header: the
 # published examples, and refusals.
 TABLE = (pathlib.Path(__file__).resolve().parents[2] / "tests" / "support" / "algorithm_table.hpp").read_text()
-EXAMPLES = re.findall(r'^\s*\{"([^"]+)", "([^"]*)", "([^"]*)", "([^"]*)"\},', TABLE, re.M)
-REFUSALS = [(scheme, text, code == "true", reason, int(position)) for scheme, text, code, reason, position in
+
+
+def _literal(text):
+    """A C++ string literal's text as the str of its bytes, one character a
+    byte: "\\302\\240" is the two bytes of a UTF-8 NO-BREAK SPACE."""
+    return text.encode("latin-1").decode("unicode_escape")
+
+
+EXAMPLES = [tuple(map(_literal, row)) for row in
+            re.findall(r'^\s*\{"([^"]+)", "([^"]*)", "([^"]*)", "([^"]*)"\},', TABLE, re.M)]
+REFUSALS = [(scheme, _literal(text), code == "true", reason, int(position)) for scheme, text, code, reason, position in
             re.findall(r'^\s*\{"([^"]+)", "([^"]*)", (true|false), "([a-z_]+)", (\d+)\},', TABLE, re.M)]
-PRINTED = re.findall(r'^\s*\{\.scheme = "([^"]+)", \.text = "([^"]*)", \.compacted = "([^"]*)", '
-                     r'\.formatted = "([^"]*)"\},', TABLE, re.M)
+PRINTED = [tuple(map(_literal, row)) for row in
+           re.findall(r'^\s*\{\.scheme = "([^"]+)", \.text = "([^"]*)", \.compacted = "([^"]*)", '
+                      r'\.formatted = "([^"]*)"\},', TABLE, re.M)]
 assert len(EXAMPLES) >= 10 and len(REFUSALS) >= 8 and len(PRINTED) >= 4, "the table's rows are not in the shape read here"
 
 
@@ -28,7 +38,7 @@ assert len(EXAMPLES) >= 10 and len(REFUSALS) >= 8 and len(PRINTED) >= 4, "the ta
 def test_published_examples(scheme, data, check, code):
     assert kelvorn.check_digit(scheme, data) == check
     assert kelvorn.complete(scheme, data) == code
-    assert kelvorn.complete(scheme, data.encode()) == code.encode()
+    assert kelvorn.complete(scheme, data.encode("latin-1")) == code.encode("latin-1")
     assert kelvorn.is_valid(scheme, code)
     assert kelvorn.check_digit_many(scheme, [data, data]) == [check, check]
     # Any other check is wrong.

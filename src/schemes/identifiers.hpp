@@ -76,6 +76,29 @@ constexpr bool is_separator(unsigned char c, std::string_view separators)
     return std::ranges::any_of(separators, [c](char separator) { return c == static_cast<unsigned char>(separator); });
 }
 
+// What pasting from a web page or a spreadsheet puts between groups, or
+// after the code: spaces (the NO-BREAK SPACE as well, a byte 0xA0 in
+// Latin-1 and Windows-1252), tabs and hyphens.
+inline constexpr std::string_view blanks_and_hyphens = " -\t\xA0";
+// The same and dots, as some banks print IBANs and publishers ISMNs.
+inline constexpr std::string_view blanks_hyphens_and_dots = " -.\t\xA0";
+
+// In UTF-8 the NO-BREAK SPACE is two bytes, this lead byte and then 0xA0.
+inline constexpr unsigned char no_break_lead = 0xC2;
+inline constexpr unsigned char no_break_space = 0xA0;
+
+// How many bytes at `text[i]` are one separator: 0, 1, or 2 for a UTF-8
+// NO-BREAK SPACE.
+constexpr std::size_t separator_size(std::string_view text, std::size_t i, std::string_view separators)
+{
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == no_break_lead && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) == no_break_space &&
+        is_separator(no_break_space, separators)) {
+        return 2;
+    }
+    return is_separator(c, separators) ? 1 : 0;
+}
+
 struct Compact {
     std::array<char, longest_identifier + 1> chars{};
     std::array<std::uint64_t, longest_identifier + 1> at{};
@@ -84,12 +107,41 @@ struct Compact {
 
     [[nodiscard]] constexpr std::string_view view() const { return {chars.data(), size}; }
 
-    // The user's character at `position` (from 1).
+    // The user's character at `position` (from 1). A UTF-8 lead byte that
+    // may begin a NO-BREAK SPACE waits for the byte after it.
     constexpr void take(unsigned char c, std::uint64_t position, std::string_view separators)
     {
-        if (is_separator(c, separators)) {
+        if (lead_at != 0) {
+            const std::uint64_t lead = lead_at;
+            lead_at = 0;
+            if (c == no_break_space) {
+                return;
+            }
+            keep(no_break_lead, lead);
+        }
+        if (c == no_break_lead && is_separator(no_break_space, separators)) {
+            lead_at = position;
             return;
         }
+        if (!is_separator(c, separators)) {
+            keep(c, position);
+        }
+    }
+
+    // The end of the text: a lead byte still waiting is a character.
+    constexpr void finish()
+    {
+        if (lead_at != 0) {
+            keep(no_break_lead, lead_at);
+            lead_at = 0;
+        }
+    }
+
+    std::uint64_t lead_at = 0;  // where a waiting lead byte stood; 0 when none waits
+
+private:
+    constexpr void keep(unsigned char c, std::uint64_t position)
+    {
         if (size == chars.size()) {
             more = true;
             return;
@@ -119,7 +171,7 @@ constexpr bool is_plain(std::string_view text, std::string_view separators)
 {
     return text.size() <= longest_identifier && std::ranges::none_of(text, [separators](char c) {
                const auto byte = static_cast<unsigned char>(c);
-               return (byte >= 'a' && byte <= 'z') || is_separator(byte, separators);
+               return (byte >= 'a' && byte <= 'z') || byte == no_break_lead || is_separator(byte, separators);
            });
 }
 
@@ -129,6 +181,7 @@ constexpr Compact compact_text(std::string_view text, std::string_view separator
     for (std::size_t i = 0; i < text.size() && !compact.more; ++i) {
         compact.take(static_cast<unsigned char>(text[i]), i + 1, separators);
     }
+    compact.finish();
     return compact;
 }
 
@@ -531,7 +584,8 @@ inline constexpr LettersAsDigits<WeightsFromRight<2>> isin_luhn = {luhn, alphanu
 // Lengths are of the complete code.
 template <typename Algorithm>
 constexpr Identifier<Algorithm> digits_of(const Algorithm &algorithm, std::array<std::uint8_t, 4> lengths,
-                                          std::array<std::string_view, 2> prefixes = {})
+                                          std::array<std::string_view, 2> prefixes = {},
+                                          std::string_view separators = blanks_and_hyphens)
 {
     std::uint8_t shortest = 255;
     std::uint8_t longest = 0;
@@ -541,12 +595,12 @@ constexpr Identifier<Algorithm> digits_of(const Algorithm &algorithm, std::array
             longest = std::max(longest, length);
         }
     }
-    return {algorithm, lengths, shortest, longest, {},    prefixes, CheckPlace::last,
-            " -",      0,       ' ',      false,   false, nullptr,  0};
+    return {algorithm,  lengths, shortest, longest, {},    prefixes, CheckPlace::last,
+            separators, 0,       ' ',      false,   false, nullptr,  0};
 }
 
-inline constexpr Identifier<WeightsFromRight<2>> card = {luhn, {}, 8,   19,    {},    {},      CheckPlace::last,
-                                                         " -", 4,  ' ', false, false, nullptr, 0};
+inline constexpr Identifier<WeightsFromRight<2>> card = {
+    luhn, {}, 8, 19, {}, {}, CheckPlace::last, blanks_and_hyphens, 4, ' ', false, false, nullptr, 0};
 inline constexpr auto imei = digits_of(luhn, {15});
 inline constexpr auto gtin = digits_of(mod10_weights31, {8, 12, 13, 14});
 inline constexpr auto gtin8 = digits_of(mod10_weights31, {8});
@@ -558,13 +612,24 @@ inline constexpr auto gln = digits_of(mod10_weights31, {13});
 inline constexpr auto isbn10 = digits_of(mod11_x, {10});
 inline constexpr auto isbn13 = digits_of(mod10_weights31, {13}, {"978", "979"});
 inline constexpr EitherIdentifier<Identifier<WeightsFromTwo>, Identifier<WeightsFromRight<2>>> isbn = {isbn10, isbn13};
-inline constexpr Identifier<WeightsFromTwo> issn = {mod11_x, {8}, 8,   8,     {},    {},      CheckPlace::last,
-                                                    " -",    4,   '-', false, false, nullptr, 0};
-inline constexpr auto ismn = digits_of(mod10_weights31, {13}, {"9790"});
+inline constexpr Identifier<WeightsFromTwo> issn = {
+    mod11_x, {8}, 8, 8, {}, {}, CheckPlace::last, blanks_and_hyphens, 4, '-', false, false, nullptr, 0};
+inline constexpr auto ismn = digits_of(mod10_weights31, {13}, {"9790"}, blanks_hyphens_and_dots);
 inline constexpr auto aba = digits_of(aba_weights, {9});
-inline constexpr Identifier<DecimalModulo97> lei = {
-    iso7064_mod97_10, {20}, 20, 20, {{{0, 18, Takes::alphanumeric}}}, {}, CheckPlace::last, " -", 0, ' ', false, false,
-    nullptr,          0};
+inline constexpr Identifier<DecimalModulo97> lei = {iso7064_mod97_10,
+                                                    {20},
+                                                    20,
+                                                    20,
+                                                    {{{0, 18, Takes::alphanumeric}}},
+                                                    {},
+                                                    CheckPlace::last,
+                                                    blanks_and_hyphens,
+                                                    0,
+                                                    ' ',
+                                                    false,
+                                                    false,
+                                                    nullptr,
+                                                    0};
 inline constexpr Identifier<LettersAsDigits<WeightsFromRight<2>>> isin = {
     isin_luhn,
     {12},
@@ -573,7 +638,7 @@ inline constexpr Identifier<LettersAsDigits<WeightsFromRight<2>>> isin = {
     {{{0, 2, Takes::letter}, {2, 11, Takes::alphanumeric}}},
     {},
     CheckPlace::last,
-    " -",
+    blanks_and_hyphens,
     0,
     ' ',
     false,
@@ -581,13 +646,15 @@ inline constexpr Identifier<LettersAsDigits<WeightsFromRight<2>>> isin = {
     isin_countries,
     std::size(isin_countries)};
 inline constexpr Identifier<WeightsFromLeft<2>> cusip = {
-    cusip_weights, {9}, 9, 9, {{{0, 8, Takes::cusip}}}, {}, CheckPlace::last, " -", 0, ' ', false, false, nullptr, 0};
+    cusip_weights, {9},   9,       9, {{{0, 8, Takes::cusip}}}, {}, CheckPlace::last, blanks_and_hyphens, 0, ' ',
+    false,         false, nullptr, 0};
 inline constexpr Identifier<WeightsFromLeft<6>> sedol = {
-    sedol_weights, {7}, 7, 7, {{{0, 6, Takes::sedol}}}, {}, CheckPlace::last, " -", 0, ' ', false, true, nullptr, 0};
+    sedol_weights, {7},  7,       7, {{{0, 6, Takes::sedol}}}, {}, CheckPlace::last, blanks_and_hyphens, 0, ' ',
+    false,         true, nullptr, 0};
 
 // IBAN: a country code, two check digits, then the BBAN, its length and
 // structure the country's; MOD 97-10 over the BBAN and then the country
-// code. Dots are separators too, as some banks print them.
+// code.
 inline constexpr Identifier<DecimalModulo97> iban = {iso7064_mod97_10,
                                                      {},
                                                      shortest_length(iban_countries, std::size(iban_countries)),
@@ -595,7 +662,7 @@ inline constexpr Identifier<DecimalModulo97> iban = {iso7064_mod97_10,
                                                      {{{0, 2, Takes::letter}, {4, 34, Takes::alphanumeric}}},
                                                      {},
                                                      CheckPlace::after_country,
-                                                     " -.",
+                                                     blanks_hyphens_and_dots,
                                                      4,
                                                      ' ',
                                                      true,

@@ -1,7 +1,8 @@
 // One table of the algorithms without an export and the identifiers, which
 // every face is held to: the C++ API, kelvorn_ext (natively, in the emulator and under Wine),
 // the tool, and Python (python/tests/test_algorithms.py reads the rows of
-// this file, so keep each row on one line in this shape).
+// this file, so keep each row on one line in this shape; escapes are octal,
+// as a hex escape would run on into the digits after it).
 #pragma once
 
 #include <string_view>
@@ -58,6 +59,10 @@ inline constexpr AlgorithmRow algorithm_rows[] = {
     {"sedol", "071086", "0", "0710860"},
     {"aba", "11100002", "5", "111000025"},
     {"rtn", "02100002", "1", "021000021"},
+    // Pasted from a web page or a spreadsheet: a NO-BREAK SPACE (UTF-8, and
+    // the one byte of Latin-1) between groups, a tab after the code.
+    {"card", "4111\302\2401111\2401111 111", "1", "4111111111111111"},
+    {"isbn", "978-0-306-40615\t", "7", "9780306406157"},
     {"iban", "DE 3704 0044 0532 0130 00", "89", "DE89370400440532013000"},
     {"iban", "gb west 1234 5698 7654 32", "82", "GB82WEST12345698765432"},
     {"iban", "FR20041010050500013M02606", "14", "FR1420041010050500013M02606"},
@@ -116,6 +121,13 @@ inline constexpr AlgorithmRefusal algorithm_refusals[] = {
     {"iban", "1E89370400440532013000", true, "not_in_set", 1},
     {"isin", "XY0378331005", true, "unknown_country", 1},
     {"isin", "zz 037833100", false, "unknown_country", 1},
+    // A UTF-8 lead byte is a NO-BREAK SPACE only with the byte after it.
+    {"card", "4111\3021111 1111 1111", true, "not_a_digit", 5},
+    {"card", "4111 1111 1111 1111\302", true, "not_a_digit", 20},
+    {"card", "4111 1111 1111 1111\302\302\240", true, "not_a_digit", 20},
+    // The algorithms read digits only: no blank passed over.
+    {"luhn", "79927398713\t", true, "not_a_digit", 12},
+    {"luhn", "7992739871\240", false, "not_a_digit", 11},
     // clang-format on
 };
 
@@ -134,6 +146,8 @@ inline constexpr PrintedRow printed_rows[] = {
     {.scheme = "card", .text = "4111-1111-1111-1111", .compacted = "4111111111111111", .formatted = "4111 1111 1111 1111"},
     {.scheme = "issn", .text = "0378 5955", .compacted = "03785955", .formatted = "0378-5955"},
     {.scheme = "isbn", .text = "978-0-306-40615-7", .compacted = "9780306406157", .formatted = "9780306406157"},
+    {.scheme = "iban", .text = "DE89\302\2403704\2400044 0532 0130 00\t", .compacted = "DE89370400440532013000", .formatted = "DE89 3704 0044 0532 0130 00"},
+    {.scheme = "ismn", .text = "979.0.2600.0043.8", .compacted = "9790260000438", .formatted = "9790260000438"},
     // clang-format on
 };
 
