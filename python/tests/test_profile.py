@@ -46,6 +46,7 @@ def test_shares_known_from_the_literature(scheme, length, error, detected, of):
 
 @pytest.mark.parametrize("scheme, length, kind", [
     ("mod11-x", 10, ValueError), ("isbn-10", 8, ValueError), ("luhn", 49, ValueError), ("luhn", -1, ValueError),
+    ("luhn", 0, ValueError),
     ("luhn", 2.0, TypeError), ("luhn", True, TypeError), ("no such scheme", None, ValueError),
 ])
 def test_refusals(scheme, length, kind):

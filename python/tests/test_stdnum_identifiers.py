@@ -255,6 +255,8 @@ DIFFERENCES = [
     ("cusip", "is_valid", "DUS-0421C-5", True, False),
     ("gb.sedol", "compact", "b15-kxq-8", "B15KXQ8", "B15-KXQ-8"),
     ("ean", "calc_check_digit", "12", "refused", "3"),  # no GTIN has 3 digits
+    ("cusip", "to_isin", "91324PAE3", "refused", "US91324PAE33"),  # a wrong check digit
+    ("gb.sedol", "to_isin", "B15KXQ9", "refused", "GB00B15KXQ97"),
 ]
 
 

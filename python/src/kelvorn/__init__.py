@@ -795,12 +795,12 @@ def profile(scheme: SchemeName, length: Optional[int] = None) -> Dict[str, Tuple
     True
     """
     number = _number(scheme)
-    if length is None:
-        length = 0
-    if isinstance(length, bool) or not isinstance(length, int):
+    if length is not None and (isinstance(length, bool) or not isinstance(length, int)):
         raise TypeError(f"a length is an int, not {type(length).__name__}")
-    if not 1 <= length <= _library.INT32_MAX and length != 0:
+    if length is not None and not 1 <= length <= _library.INT32_MAX:
         raise ValueError(f"no profile of {length!r} characters of data")
+    if length is None:
+        length = 0  # the library's word for the typical length
     results = (ctypes.c_int32 * _PROFILE_SIZE)()
     profiled = _library.profile(number, length, results, _PROFILE_SIZE)
     if profiled < 0:

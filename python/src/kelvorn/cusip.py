@@ -44,5 +44,6 @@ def is_valid(number: str) -> bool:
 
 
 def to_isin(number: str) -> str:
-    """The ISIN of a US security: US, the CUSIP and the ISIN's check digit."""
-    return _complete("isin", "US" + _compact(number))
+    """The ISIN of a US security: US, the CUSIP and the ISIN's check digit.
+    A CUSIP that is not valid is refused, as ``validate`` refuses it."""
+    return _complete("isin", "US" + _validate(number))

@@ -45,5 +45,6 @@ def is_valid(number: str) -> bool:
 
 def to_isin(number: str) -> str:
     """The ISIN of a security the SEDOL names: GB00, the SEDOL and the
-    ISIN's check digit."""
-    return _complete("isin", "GB00" + _compact(number))
+    ISIN's check digit.
+    A SEDOL that is not valid is refused, as ``validate`` refuses it."""
+    return _complete("isin", "GB00" + _validate(number))
