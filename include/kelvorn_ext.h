@@ -147,6 +147,9 @@ int32_t KELVORN_EXT_CALL kelvorn_scheme_count(void);
 int32_t KELVORN_EXT_CALL kelvorn_scheme_tag(int32_t scheme, char *out, int32_t out_size);
 int32_t KELVORN_EXT_CALL kelvorn_scheme_description(int32_t scheme, char *out, int32_t out_size);
 int32_t KELVORN_EXT_CALL kelvorn_scheme_kind(int32_t scheme);
+/* 1 for an identifier (a format over an algorithm: separators and small
+ * letters read, a compact form that is how it is stored), 0 otherwise. */
+int32_t KELVORN_EXT_CALL kelvorn_scheme_identifier(int32_t scheme);
 
 /* The name of a kind ("digits", "digits with mode", "characters", "two
  * digits"): a text,
@@ -172,6 +175,13 @@ int32_t KELVORN_EXT_CALL kelvorn_complete(int32_t scheme, const char *data, int3
  * that cannot be read at all: too short, too long, a refused byte). */
 int32_t KELVORN_EXT_CALL kelvorn_verify(int32_t scheme, const char *code, int32_t length, const char *mode,
                                         int32_t reading, int32_t *position);
+
+/* Why kelvorn_verify (`is_code` not 0) or kelvorn_check refuses the text,
+ * or why the code is not valid, in one sentence with the place and the byte
+ * to blame ("\"a\" at position 9 is not a digit"), as the tool says it: a
+ * text, as for kelvorn_version; an empty one where nothing is wrong. */
+int32_t KELVORN_EXT_CALL kelvorn_explain(int32_t scheme, const char *text, int32_t length, const char *mode,
+                                         int32_t reading, int32_t is_code, char *out, int32_t out_size);
 
 /* kelvorn_check and kelvorn_verify for the common call: read strictly, no
  * mode, no position. Three arguments, which a host that pays for each one

@@ -252,6 +252,26 @@ TEST(Algorithms, TheTableOfEveryFace)
     }
 }
 
+TEST(Algorithms, TheMessagesOfEveryFace)
+{
+    for (const FaceMessage &row : face_messages) {
+        SCOPED_TRACE(std::string(row.scheme) + " \"" + std::string(row.text) + "\"");
+        const Scheme scheme = find(row.scheme);
+        if (row.code) {
+            const Verdict verdict = verify(scheme, row.text);
+            EXPECT_FALSE(verdict.valid);
+            EXPECT_EQ(name_of(verdict.refusal), row.reason);
+            EXPECT_EQ(verdict.position, static_cast<std::uint64_t>(row.position));
+            EXPECT_EQ(explain(scheme, row.text, verdict).view(), row.message);
+        } else {
+            const Check result = check(scheme, row.text);
+            EXPECT_EQ(name_of(result.refusal), row.reason);
+            EXPECT_EQ(result.position, static_cast<std::uint64_t>(row.position));
+            EXPECT_EQ(explain(scheme, row.text, result).view(), row.message);
+        }
+    }
+}
+
 // The readings they refuse, and what they accept at their edges.
 TEST(Algorithms, RefuseWhatTheyDoNotRead)
 {

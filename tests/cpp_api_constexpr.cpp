@@ -229,6 +229,16 @@ static_assert(verify(entries::iban, "GB82 WE5T 1234 5698 7654 32").refusal == Re
               verify(entries::iban, "GB82 WE5T 1234 5698 7654 32").position == 8);
 static_assert(verify(entries::isin, "QQ0378331005").refusal == Refusal::unknown_country);
 
+// Why, in the words every face gives, at compile time as well.
+constexpr bool says(std::string_view scheme, std::string_view code, std::string_view message)
+{
+    const Scheme found = find(scheme);
+    return explain(found, code, verify(found, code)).view() == message;
+}
+static_assert(says("iban", "GB82 WEST 1234 5698 7654 3", "the code has 21 characters; iban has 22 for GB"));
+static_assert(says("luhn", "7992a", "\"a\" at position 5 is not a digit"));
+static_assert(says("isbn", "978-0-306-40615-8", "the check digit is not the right one"));
+
 TEST(CppApiConstexpr, TheWorkedExamplesHoldAtRunTimeToo)
 {
     for (const Worked &row : worked) {

@@ -6,7 +6,8 @@ namespace kelvorn::tool {
 
 Evaluation::Evaluation(Scheme scheme, const Command &command)
     : stream_(scheme, {command.mode, command.reading}, command.form == Form::verify ? Fed::code : Fed::data),
-      verifying_(command.form == Form::verify), form_(command.form)
+      scheme_(scheme), options_{command.mode, command.reading}, verifying_(command.form == Form::verify),
+      form_(command.form)
 {
 }
 
@@ -16,6 +17,8 @@ Outcome Evaluation::finish() const
     outcome.length = stream_.bytes_fed();
     if (form_ == Form::compact || form_ == Form::format) {
         outcome.refusal = Refusal::too_long;  // a line longer than the reader holds is no identifier
+        outcome.message =
+            detail::explain_text(scheme_, outcome.refusal, 0, 0, {}, outcome.length, options_, Fed::data).view();
         return outcome;
     }
     if (verifying_) {
@@ -30,6 +33,12 @@ Outcome Evaluation::finish() const
         outcome.position = check.position;
         outcome.byte = check.byte;
         outcome.check = check.text();
+    }
+    if (outcome.refused()) {
+        // Only the length of so long a text is known, not its bytes.
+        outcome.message = detail::explain_text(scheme_, outcome.refusal, outcome.position, outcome.byte, {},
+                                               outcome.length, options_, verifying_ ? Fed::code : Fed::data)
+                              .view();
     }
     return outcome;
 }
@@ -64,47 +73,11 @@ constexpr std::array<Judge::Verifies, scheme_count> whole_verifies(std::index_se
 constexpr auto checks = whole_checks(std::make_index_sequence<scheme_count>{});
 constexpr auto verifies = whole_verifies(std::make_index_sequence<scheme_count>{});
 
-std::string shown(unsigned char byte)
-{
-    const auto c = static_cast<char>(byte);
-    if (c == '"' || c == '\\') {
-        return {'\\', c};
-    }
-    if (byte >= 0x20 && byte < 0x7F) {
-        return {c};
-    }
-    constexpr std::string_view hex = "0123456789ABCDEF";
-    return {'\\', 'x', hex[byte / 16], hex[byte % 16]};
-}
-
 }  // namespace
 
-std::string explain(const Outcome &outcome, const SchemeInfo &scheme, const Command &command)
+std::string explain(const Outcome &outcome, const SchemeInfo & /*scheme*/, const Command & /*command*/)
 {
-    const bool verifying = command.form == Form::verify;
-    const std::string noun = verifying ? "code" : "text";
-    const std::string at = " at position " + std::to_string(outcome.position);
-    switch (outcome.refusal) {
-    case Refusal::too_long: {
-        // A code holds its check character as well as the data.
-        const std::uint64_t limit =
-            (command.reading == Reading::as_export ? scheme.export_limit : scheme.data_limit) + (verifying ? 1 : 0);
-        return "the " + noun + " has " + std::to_string(outcome.length) + " bytes; at most " + std::to_string(limit) +
-               " are accepted";
-    }
-    case Refusal::not_a_digit:
-        return '"' + shown(outcome.byte) + '"' + at + " is not a digit";
-    case Refusal::empty:
-        return "the " + noun + " is empty";
-    case Refusal::not_in_set:
-        if (scheme.character_set.empty()) {
-            return '"' + shown(outcome.byte) + '"' + at + " is not a character the scheme takes there";
-        }
-        return '"' + shown(outcome.byte) + '"' + at + " is not a " + std::string(scheme.character_set) + " character";
-    default:
-        break;
-    }
-    return std::string(describe(outcome.refusal));
+    return outcome.message;
 }
 
 Judge::Judge(Scheme scheme, const Command &command)
@@ -131,12 +104,18 @@ Outcome Judge::operator()(std::string_view text)
         outcome.position = verdict.position;
         outcome.byte = verdict.byte;
         outcome.valid = verdict.valid;
+        if (outcome.refused()) {
+            outcome.message = explain(scheme_, text, verdict, options_).view();
+        }
     } else {
         const Check result = checks_(text, options_);
         outcome.refusal = result.refusal;
         outcome.position = result.position;
         outcome.byte = result.byte;
         outcome.check = result.text();
+        if (outcome.refused()) {
+            outcome.message = explain(scheme_, text, result, options_).view();
+        }
         // An identifier's code is its data compacted, with the check in its
         // place; the core writes it.
         if (result && command_->form == Form::complete && scheme_.info().identifier) {

@@ -24,6 +24,7 @@ struct Outcome {
     std::string code;            // the text to print in place of the one read, when `written`
     bool written = false;        // an identifier's code, or a compacted or formatted text
     bool valid = false;          // under --verify
+    std::string message;         // why it was refused, in the library's words
 
     [[nodiscard]] bool refused() const { return refusal != Refusal::none; }
 };
@@ -38,6 +39,8 @@ public:
 
 private:
     Stream stream_;
+    Scheme scheme_;
+    Options options_;
     bool verifying_;
     Form form_;
 };

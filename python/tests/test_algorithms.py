@@ -2,6 +2,7 @@
 published examples, and agreement with python-stdnum both ways over random
 data and corrupted codes (stdnum computes and kelvorn judges, and the
 reverse)."""
+import importlib
 import pathlib
 import random
 import re
@@ -31,7 +32,13 @@ REFUSALS = [(scheme, _literal(text), code == "true", reason, int(position)) for 
 PRINTED = [tuple(map(_literal, row)) for row in
            re.findall(r'^\s*\{\.scheme = "([^"]+)", \.text = "([^"]*)", \.compacted = "([^"]*)", '
                       r'\.formatted = "([^"]*)"\},', TABLE, re.M)]
-assert len(EXAMPLES) >= 10 and len(REFUSALS) >= 8 and len(PRINTED) >= 4, "the table's rows are not in the shape read here"
+_STRING = r'"((?:[^"\\]|\\.)*)"'  # a C++ string literal, escaped quotes and all
+FACES = [(scheme, _literal(text), code == "true", reason, int(position), _literal(message), error)
+         for scheme, text, code, reason, position, message, error in
+         re.findall(r'^\s*\{"([^"]+)", ' + _STRING + r', (true|false), "([a-z_]*)", (\d+), ' + _STRING +
+                    r', "(\w+)"\},', TABLE, re.M)]
+assert len(EXAMPLES) >= 10 and len(REFUSALS) >= 8 and len(PRINTED) >= 4 and len(FACES) >= 10, \
+    "the table's rows are not in the shape read here"
 
 
 @pytest.mark.parametrize("scheme, data, check, code", EXAMPLES)
@@ -56,6 +63,27 @@ def test_refusals(scheme, text, code, reason, position):
             kelvorn.check_digit(scheme, text)
     assert raised.value.reason == reason
     assert (raised.value.position or 0) == position
+
+
+# The modules shaped as python-stdnum's, by the scheme they run.
+MODULES = {"luhn": "luhn", "isbn": "isbn", "issn": "issn", "gtin": "ean", "lei": "lei", "iban": "iban"}
+
+
+@pytest.mark.parametrize("scheme, text, code, reason, position, message, error", FACES)
+def test_the_messages_of_every_face(scheme, text, code, reason, position, message, error):
+    """The package and its stdnum-shaped module say what the library says:
+    the same class, reason, place and sentence."""
+    calls = [lambda t: kelvorn.validate(scheme, t)] if code else [lambda t: kelvorn.check_digit(scheme, t)]
+    if code and scheme in MODULES:
+        calls.append(importlib.import_module("kelvorn." + MODULES[scheme]).validate)
+    for call in calls:
+        for given in (text, text.encode("latin-1")):
+            with pytest.raises(kelvorn.ValidationError) as raised:
+                call(given)
+            assert type(raised.value).__name__ == error
+            assert raised.value.reason == (reason or "invalid_checksum")
+            assert (raised.value.position or 0) == position
+            assert str(raised.value) == message
 
 
 @pytest.mark.parametrize("scheme, text, compacted, formatted", PRINTED)

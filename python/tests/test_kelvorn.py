@@ -85,11 +85,13 @@ def test_characters_beyond_latin1_count_as_no_digit_laxly():
 
 # (call, text, message): the caller's own character and unit in the message.
 MESSAGES = [
-    (kelvorn.check_digit, "79927398a1", "a character is not a digit (position 9: 'a')"),
-    (kelvorn.check_digit, b"79927398a1", "a byte is not a digit (position 9: b'a')"),
-    (kelvorn.validate, "\uff14006381333931", "a character is not a digit (position 1: '\uff14')"),
-    (kelvorn.complete, "7992\udc80", "a character is not a digit (position 5: '\\udc80')"),
-    (kelvorn.check_digit, b"12\xe9", "a byte is not a digit (position 3: b'\\xe9')"),
+    (kelvorn.check_digit, "79927398a1", '"a" at position 9 is not a digit'),
+    (kelvorn.check_digit, b"79927398a1", '"a" at position 9 is not a digit'),
+    (kelvorn.validate, "\uff14006381333931", '"\uff14" at position 1 is not a digit'),
+    (kelvorn.complete, "7992\udc80", '"\\udc80" at position 5 is not a digit'),
+    (kelvorn.check_digit, "12\xe9", '"\xe9" at position 3 is not a digit'),
+    (kelvorn.check_digit, b"12\xe9", '"\\xE9" at position 3 is not a digit'),
+    (kelvorn.check_digit, "12\\", '"\\\\" at position 3 is not a digit'),
 ]
 
 
@@ -286,7 +288,7 @@ def test_batches_cross_chunks_and_name_the_refused_item():
     with pytest.raises(kelvorn.InvalidFormat) as raised:
         kelvorn.check_digit_many("luhn", numbers)
     assert (raised.value.index, raised.value.position) == (65536 + 3, 3)
-    assert str(raised.value) == "a character is not a digit (item 65539, position 3: 'a')"
+    assert str(raised.value) == '"a" at position 3 is not a digit (item 65539)'
     kept = kelvorn.check_digit_many("luhn", iter(numbers), errors="none")
     assert [index for index, check in enumerate(kept) if check is None] == [65536 + 3, count - 1]
     assert kept[:65536 + 3] == checks[:65536 + 3] and kept[65536 + 4:-1] == checks[65536 + 4:-1]

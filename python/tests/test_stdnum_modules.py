@@ -74,8 +74,8 @@ USER_CODE["iban"] = """
         for name, account in rows:
             try:
                 accepted[name] = iban.format(iban.validate(account))
-            except ValidationError as error:
-                accepted[name] = type(error).__name__
+            except ValidationError:
+                accepted[name] = "refused"  # the class may differ: test_iban_reasons_are_the_librarys
         return accepted
 
     result = (payees([("a", "GR16 0110 1050 0000 1054 7023 795"), ("b", "be31 4354 1116 1155"),
@@ -84,6 +84,23 @@ USER_CODE["iban"] = """
               iban.compact("GB82 WEST 1234 5698 7654 32"), iban.calc_check_digits("BExx435411161155"),
               iban.is_valid("GB82WEST12345698765432"), iban.format("GB82WEST12345698765432", separator="-"))
 """
+
+
+def test_iban_reasons_are_the_librarys():
+    """kelvorn.iban gives the reason kelvorn.validate gives; stdnum names
+    wrong check digits before a length or a country."""
+    import stdnum.iban
+    from kelvorn import iban
+    for number, reason, kind in [("DE89 3704 0044 0532 0130", "wrong_length", "InvalidLength"),
+                                 ("XX89 3704 0044 0532 0130 00", "unknown_country", "InvalidComponent")]:
+        with pytest.raises(kelvorn.ValidationError) as raised:
+            iban.validate(number)
+        with pytest.raises(kelvorn.ValidationError) as same:
+            kelvorn.validate("iban", number)
+        assert (type(raised.value).__name__, raised.value.reason, str(raised.value)) == \
+            (kind, reason, str(same.value))
+        with pytest.raises(stdnum.exceptions.InvalidChecksum):
+            stdnum.iban.validate(number)
 
 
 def run_user_code(name, package):

@@ -519,6 +519,12 @@ int32_t KELVORN_EXT_CALL kelvorn_scheme_kind(int32_t scheme)
     return found ? static_cast<std::int32_t>(found.info().kind) : negated(Refusal::unknown_scheme);
 }
 
+int32_t KELVORN_EXT_CALL kelvorn_scheme_identifier(int32_t scheme)
+{
+    const Scheme found = Scheme::from_ordinal(scheme);
+    return found ? static_cast<std::int32_t>(found.info().identifier) : negated(Refusal::unknown_scheme);
+}
+
 int32_t KELVORN_EXT_CALL kelvorn_kind_name(int32_t kind, char *out, int32_t out_size)
 {
     if (kind < KELVORN_DIGITS || kind > KELVORN_TWO_DIGITS) {
@@ -563,6 +569,21 @@ int32_t KELVORN_EXT_CALL kelvorn_verify(int32_t scheme, const char *code, int32_
         const Verdict verdict = verify(call.scheme, text, call.options);
         tell(position, verdict.position);
         return verify_result(verdict);
+    });
+}
+
+int32_t KELVORN_EXT_CALL kelvorn_explain(int32_t scheme, const char *text, int32_t length, const char *mode,
+                                         int32_t reading, int32_t is_code, char *out, int32_t out_size)
+{
+    return on_text(scheme, text, length, mode, reading, nullptr, [&](const Call &call, std::string_view given) {
+        if (is_code != 0) {
+            const Verdict verdict = verify(call.scheme, given, call.options);
+            return verdict ? give({}, out, out_size)
+                           : give(explain(call.scheme, given, verdict, call.options).view(), out, out_size);
+        }
+        const Check result = check(call.scheme, given, call.options);
+        return result ? give({}, out, out_size)
+                      : give(explain(call.scheme, given, result, call.options).view(), out, out_size);
     });
 }
 

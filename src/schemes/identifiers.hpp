@@ -199,6 +199,31 @@ struct Judged {
 // Whether the data is fed with its check or without it.
 enum class Whole : std::uint8_t { data, code };
 
+// The lengths an identifier's complete code may have, for messages: a list,
+// or a range where the list is empty.
+struct Lengths {
+    std::array<std::uint8_t, 8> list{};
+    std::size_t count = 0;
+    std::uint8_t shortest = 0;
+    std::uint8_t longest = 0;
+
+    constexpr void add(std::uint8_t length)
+    {
+        std::size_t at = 0;
+        while (at < count && list[at] < length) {
+            ++at;
+        }
+        if (at < count && list[at] == length) {
+            return;
+        }
+        for (std::size_t k = count; k > at; --k) {
+            list[k] = list[k - 1];
+        }
+        list[at] = length;
+        ++count;
+    }
+};
+
 template <Engine Algorithm>
 struct Identifier {
     static constexpr Kind kind = Algorithm::kind;
@@ -226,6 +251,35 @@ struct Identifier {
     std::size_t country_count;
 
     [[nodiscard]] constexpr std::uint64_t data_limit_of() const { return longest - width; }
+
+    [[nodiscard]] constexpr Lengths lengths_of() const
+    {
+        Lengths all{.shortest = shortest, .longest = longest};
+        // NOLINTNEXTLINE(modernize-loop-convert): indexed for GCC 12, as below
+        for (std::size_t i = 0; i < lengths.size(); ++i) {
+            if (lengths[i] != 0) {
+                all.add(lengths[i]);
+            }
+        }
+        return all;
+    }
+
+    // The length of the code for the country its first two characters
+    // name; 0 where the country has no length of its own, or is none.
+    [[nodiscard]] constexpr std::size_t country_length(std::string_view compact) const
+    {
+        if (country_count == 0 || compact.size() < 2) {
+            return 0;
+        }
+        const std::size_t found = find_country(countries, country_count, compact[0], compact[1]);
+        return found == country_count ? 0 : countries[found].length;
+    }
+
+    // The prefixes that may begin a code of `length` characters.
+    [[nodiscard]] constexpr std::array<std::string_view, 2> prefixes_of(std::size_t /*length*/) const
+    {
+        return prefixes;
+    }
 
     [[nodiscard]] constexpr bool length_fits(std::size_t length) const
     {
@@ -499,6 +553,28 @@ struct EitherIdentifier {
     [[nodiscard]] constexpr std::uint64_t data_limit_of() const
     {
         return std::max(first.data_limit_of(), second.data_limit_of());
+    }
+
+    [[nodiscard]] constexpr Lengths lengths_of() const
+    {
+        Lengths all = first.lengths_of();
+        const Lengths more = second.lengths_of();
+        for (std::size_t i = 0; i < more.count; ++i) {
+            all.add(more.list[i]);
+        }
+        all.shortest = std::min(all.shortest, more.shortest);
+        all.longest = std::max(all.longest, more.longest);
+        return all;
+    }
+
+    [[nodiscard]] constexpr std::size_t country_length(std::string_view compact) const
+    {
+        return first.country_length(compact);
+    }
+
+    [[nodiscard]] constexpr std::array<std::string_view, 2> prefixes_of(std::size_t length) const
+    {
+        return second.length_fits(length) ? second.prefixes : first.prefixes;
     }
 
     template <typename Kept>

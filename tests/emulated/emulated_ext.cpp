@@ -143,6 +143,8 @@ int32_t kelvorn_scheme_description(int32_t scheme, char *out, int32_t out_size)
 
 int32_t kelvorn_scheme_kind(int32_t scheme) { return run("kelvorn_scheme_kind", {integer(scheme)}); }
 
+int32_t kelvorn_scheme_identifier(int32_t scheme) { return run("kelvorn_scheme_identifier", {integer(scheme)}); }
+
 int32_t kelvorn_kind_name(int32_t kind, char *out, int32_t out_size)
 {
     return run("kelvorn_kind_name", {integer(kind), buffer(out, out_size), integer(out_size)});
@@ -170,6 +172,13 @@ int32_t kelvorn_complete(int32_t scheme, const char *data, int32_t length, const
 {
     return run("kelvorn_complete", {integer(scheme), bytes(data, length), integer(length), text(mode), integer(reading),
                                     buffer(out, out_size), integer(out_size), position(at)});
+}
+
+int32_t kelvorn_explain(int32_t scheme, const char *given, int32_t length, const char *mode, int32_t reading,
+                        int32_t is_code, char *out, int32_t out_size)
+{
+    return run("kelvorn_explain", {integer(scheme), bytes(given, length), integer(length), text(mode), integer(reading),
+                                   integer(is_code), buffer(out, out_size), integer(out_size)});
 }
 
 int32_t kelvorn_check_strict(int32_t scheme, const char *data, int32_t length)

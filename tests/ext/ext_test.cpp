@@ -329,6 +329,7 @@ TEST(ExtendedLibrary, ListsTheRegistry)
             text_of([&](char *out, std::int32_t size) { return kelvorn_scheme_description(info.ordinal, out, size); });
         EXPECT_EQ(description.substr(0, info.description.size() + 1), std::string(info.description) + '\0');
         EXPECT_EQ(kelvorn_scheme_kind(info.ordinal), static_cast<std::int32_t>(info.kind));
+        EXPECT_EQ(kelvorn_scheme_identifier(info.ordinal), info.identifier ? 1 : 0);
         EXPECT_EQ(number(info.tag), info.ordinal);
     }
 }
@@ -612,6 +613,57 @@ TEST(ExtendedLibrary, AgreesWithTheAlgorithmsTable)
         EXPECT_EQ(name.substr(0, static_cast<std::size_t>(length)), row.reason);
         EXPECT_EQ(outcome.position, row.position);
     }
+}
+
+// What each face says of a refusal, or of a code that is not valid: the
+// reason and place of kelvorn_verify and kelvorn_check, and
+// kelvorn_explain's sentence.
+TEST(ExtendedLibrary, ExplainsAsEveryFaceDoes)
+{
+    for (const FaceMessage &row : face_messages) {
+        SCOPED_TRACE(std::string(row.scheme) + " \"" + std::string(row.text) + "\"");
+        const std::int32_t scheme = number(row.scheme);
+        const Outcome outcome = row.code ? verify(scheme, row.text) : check(scheme, row.text);
+        if (row.reason.empty()) {
+            EXPECT_EQ(outcome.result, 0) << "valid is 1, invalid 0";
+        } else {
+            ASSERT_LT(outcome.result, 0);
+            const auto [length, name] =
+                text_of([&](char *out, std::int32_t size) { return kelvorn_reason_name(outcome.result, out, size); });
+            EXPECT_EQ(name.substr(0, static_cast<std::size_t>(length)), row.reason);
+        }
+        EXPECT_EQ(outcome.position, row.position);
+        Bytes text(row.text);
+        const auto [said, message] = text_of([&](char *out, std::int32_t size) {
+            return kelvorn_explain(scheme, text.data(), text.size(), nullptr, KELVORN_STRICT, row.code ? 1 : 0, out,
+                                   size);
+        });
+        EXPECT_EQ(message.substr(0, static_cast<std::size_t>(std::max(said, 0))), row.message);
+        EXPECT_EQ(said, static_cast<std::int32_t>(row.message.size()));
+    }
+    // Nothing is wrong with a valid code, or with data that has a check.
+    for (const AlgorithmRow &row : algorithm_rows) {
+        SCOPED_TRACE(std::string(row.scheme) + " " + std::string(row.data));
+        const std::int32_t scheme = number(row.scheme);
+        Bytes code(row.code);
+        Bytes data(row.data);
+        EXPECT_EQ(text_of([&](char *out, std::int32_t size) {
+                      return kelvorn_explain(scheme, code.data(), code.size(), nullptr, KELVORN_STRICT, 1, out, size);
+                  }).first,
+                  0);
+        EXPECT_EQ(text_of([&](char *out, std::int32_t size) {
+                      return kelvorn_explain(scheme, data.data(), data.size(), nullptr, KELVORN_STRICT, 0, out, size);
+                  }).first,
+                  0);
+    }
+    std::array<char, 8> small{};
+    const char *code = "7992739871a";
+    EXPECT_EQ(kelvorn_explain(number("luhn"), code, 11, nullptr, KELVORN_STRICT, 1, small.data(), small.size()),
+              KELVORN_NO_ROOM);
+    EXPECT_EQ(kelvorn_explain(number("luhn"), nullptr, 11, nullptr, KELVORN_STRICT, 1, small.data(), small.size()),
+              KELVORN_MISSING_ARGUMENT);
+    EXPECT_EQ(kelvorn_explain(999, code, 11, nullptr, KELVORN_STRICT, 1, small.data(), small.size()),
+              KELVORN_UNKNOWN_SCHEME);
 }
 
 // The batch forms that give a byte a result, for texts in fixed-width slots

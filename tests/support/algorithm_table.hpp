@@ -148,6 +148,43 @@ inline constexpr PrintedRow printed_rows[] = {
     {.scheme = "isbn", .text = "978-0-306-40615-7", .compacted = "9780306406157", .formatted = "9780306406157"},
     {.scheme = "iban", .text = "DE89\302\2403704\2400044 0532 0130 00\t", .compacted = "DE89370400440532013000", .formatted = "DE89 3704 0044 0532 0130 00"},
     {.scheme = "ismn", .text = "979.0.2600.0043.8", .compacted = "9790260000438", .formatted = "9790260000438"},
+    // A scheme that is no identifier keeps its text as it is.
+    {.scheme = "luhn", .text = "79927398a10", .compacted = "79927398a10", .formatted = "79927398a10"},
+    // clang-format on
+};
+
+// What each face says of a text it refuses, or of a code that is not
+// valid (an empty reason): the reason, the place, the library's sentence
+// (the tool's message, kelvorn_explain's, a Python exception's) and the
+// Python exception's class, on the C++ API, kelvorn_ext, the tool,
+// kelvorn.validate and the modules shaped as python-stdnum's.
+struct FaceMessage {
+    std::string_view scheme;
+    std::string_view text;
+    bool code;
+    std::string_view reason;
+    int position;
+    std::string_view message;
+    std::string_view error;
+};
+
+inline constexpr FaceMessage face_messages[] = {
+    // clang-format off
+    {"luhn", "79927398a13", true, "not_a_digit", 9, "\"a\" at position 9 is not a digit", "InvalidFormat"},
+    {"luhn", "79927398710", true, "", 0, "the check digit is not the right one", "InvalidChecksum"},
+    {"damm", "", false, "empty", 0, "the text is empty", "InvalidLength"},
+    {"mod11-x", "1234567890", false, "too_long", 10, "the text has 10 bytes; at most 9 are accepted", "InvalidLength"},
+    {"code39", "AB*", true, "not_in_set", 3, "\"*\" at position 3 is not a Code 39 character", "InvalidFormat"},
+    {"isbn", "978-0-306-40615-8", true, "", 0, "the check digit is not the right one", "InvalidChecksum"},
+    {"isbn", "0-306-4061-5", true, "wrong_length", 0, "the code has 9 characters; isbn has 10 or 13", "InvalidLength"},
+    {"isbn", "977-0-306-40615-7", true, "wrong_component", 1, "the code does not begin with 978 or 979", "InvalidComponent"},
+    {"issn", "0378-595A", true, "not_in_set", 9, "\"A\" at position 9 is not a character the scheme takes there", "InvalidFormat"},
+    {"gtin", "12", false, "wrong_length", 0, "the data has 2 characters; gtin has 8, 12, 13 or 14 with its check", "InvalidLength"},
+    {"card", "4111 11", true, "wrong_length", 0, "the code has 6 characters; card has 8 to 19", "InvalidLength"},
+    {"lei", "5493001KJTIIGC8Y1R13", true, "", 0, "the check digits are not the right ones", "InvalidChecksum"},
+    {"iban", "DE88 3704 0044 0532 0130 00", true, "", 0, "the check digits are not the right ones", "InvalidChecksum"},
+    {"iban", "DE89 3704 0044 0532 0130 0", true, "wrong_length", 0, "the code has 21 characters; iban has 22 for DE", "InvalidLength"},
+    {"iban", "XX89 3704 0044 0532 0130 00", true, "unknown_country", 1, "the country code \"XX\" names no country iban is issued for", "InvalidComponent"},
     // clang-format on
 };
 

@@ -215,6 +215,24 @@ TEST(Tool, TheAlgorithmsTable)
     }
 }
 
+// What every face says of a refusal, the tool on standard error, with the
+// scheme's tag; a code that is not valid is "invalid", as ever.
+TEST(Tool, TheMessagesOfEveryFace)
+{
+    for (const FaceMessage &row : face_messages) {
+        const std::string tag(find(row.scheme).tag());
+        std::vector<std::string> args = {std::string(row.scheme), std::string(row.text)};
+        if (row.code) {
+            args.insert(args.begin(), "--verify");
+        }
+        const Finished run = kelvorn(args);
+        const bool invalid = row.reason.empty();
+        EXPECT_EQ(run.out, invalid ? "invalid\n" : "refused\n") << row.scheme << " " << row.text;
+        EXPECT_EQ(run.err, invalid ? "" : "kelvorn: " + tag + ": " + std::string(row.message) + "\n");
+        EXPECT_EQ(run.status, refused) << row.scheme << " " << row.text;
+    }
+}
+
 TEST(Tool, TheAlgorithmsInEveryForm)
 {
     expect_cases({

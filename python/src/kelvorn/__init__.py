@@ -95,7 +95,7 @@ class InvalidComponent(ValidationError):
 
 
 class InvalidChecksum(ValidationError):
-    """A complete code whose check digit or character is not the right one."""
+    """A complete code whose check digits or character are not the right ones."""
 
 
 class Scheme(NamedTuple):
@@ -153,6 +153,7 @@ _SCHEMES = _library.scheme_count()
 # write, 2 to 98, and a complete code is two characters longer.
 _TWO_DIGITS = frozenset(number for number in range(1, _SCHEMES + 1)
                         if _KINDS.get(_library.scheme_kind(number)) == "two digits")
+_IDENTIFIERS = frozenset(number for number in range(1, _SCHEMES + 1) if _library.scheme_identifier(number) == 1)
 
 # The classes of error a profile counts, in the library's order.
 ERROR_CLASSES: Tuple[str, ...] = tuple(name for _, name in _listed(_library.error_class_name, count(0)))
@@ -250,10 +251,13 @@ def _error(result: int, data: Text, position: Optional[int], index: Optional[int
         return ValueError(message)
     if isinstance(data, str):
         message = message.replace("a byte", "a character")
-    where = [] if index is None else [f"item {index}"]
-    if position:
-        where.append(f"position {position}: {data[position - 1:position]!r}")
-    error = kind(message + (f" ({', '.join(where)})" if where else ""), name, position or None)
+        # The library shows the byte it was given; the user wrote this
+        # character (é, or € where the library read "?").
+        if position and message.startswith('"') and not data[position - 1:position].isascii():
+            character = data[position - 1]
+            shown = character if character.isprintable() else repr(character)[1:-1]
+            message = '"' + shown + message[message.index('" at position '):]
+    error = kind(message + (f" (item {index})" if index is not None else ""), name, position or None)
     error.index = index
     return error
 
@@ -276,6 +280,24 @@ def _position(function, number: int, raw: bytes, mode: Optional[bytes], reading:
     return position.value
 
 
+def _explained(function, number: int, raw: bytes, mode: Optional[bytes], reading: int) -> str:
+    """The library's sentence for a refusal of `function` (check or
+    verify), or for a code that is not valid."""
+    out = ctypes.create_string_buffer(256)
+    length = _library.explain(number, raw, len(raw), mode, reading, int(function is _library.verify), out, len(out))
+    return out.raw[:length].decode("latin-1") if length > 0 else ""
+
+
+def _refusal(result: int, data: Text, function, number: int, raw: bytes, mode: Optional[bytes], reading: int,
+             index: Optional[int] = None) -> Exception:
+    """The exception for the library's refusal of `raw`, or for a code that
+    is not valid (a result of 0), in its words."""
+    if result == 0:
+        return InvalidChecksum(_explained(function, number, raw, mode, reading), "invalid_checksum")
+    return _error(result, data, _position(function, number, raw, mode, reading), index,
+                  _explained(function, number, raw, mode, reading))
+
+
 def check_digit(scheme: SchemeName, data: Text, mode: Optional[Text] = None, strict: bool = True) -> str:
     """The check digit, or check character, of ``data``.
 
@@ -287,10 +309,10 @@ def check_digit(scheme: SchemeName, data: Text, mode: Optional[Text] = None, str
     'W'
     >>> check_digit("luhn", "79927398a1")
     Traceback (most recent call last):
-    kelvorn.InvalidFormat: a character is not a digit (position 9: 'a')
+    kelvorn.InvalidFormat: "a" at position 9 is not a digit
     >>> check_digit("luhn", b"79927398a1")
     Traceback (most recent call last):
-    kelvorn.InvalidFormat: a byte is not a digit (position 9: b'a')
+    kelvorn.InvalidFormat: "a" at position 9 is not a digit
     >>> check_digit("luhn", "79927398a1", strict=False)
     '0'
     >>> check_digit("luhn", 7992739871)
@@ -320,7 +342,7 @@ def check_digit(scheme: SchemeName, data: Text, mode: Optional[Text] = None, str
         result = _check_call(number, raw, len(raw), mode, reading, None)
     if result >= 0:
         return _CHECK_TEXTS[number][result]
-    raise _error(result, data, _position(_library.check, number, raw, mode, reading))
+    raise _refusal(result, data, _library.check, number, raw, mode, reading)
 
 
 def complete(scheme: SchemeName, data: Text, mode: Optional[Text] = None, strict: bool = True) -> Text:
@@ -350,7 +372,7 @@ def complete(scheme: SchemeName, data: Text, mode: Optional[Text] = None, strict
     if result < 0:
         position = ctypes.c_int32(0)
         _library.complete(number, raw, len(raw), mode, reading, out, len(out), ctypes.byref(position))
-        raise _error(result, data, position.value)
+        raise _error(result, data, position.value, None, _explained(_library.check, number, raw, mode, reading))
     code = out.raw[:result]
     if isinstance(data, bytes):
         return code
@@ -380,30 +402,31 @@ def _verify(scheme: SchemeName, code: Text, mode: Optional[Text], strict: bool) 
         return _TOO_LONG, lambda: _too_long(code)
     reading = 0 if strict else 1
     result = _library.verify(number, raw, len(raw), mode, reading, None)
-    return result, lambda: _error(result, code, _position(_library.verify, number, raw, mode, reading))
+    return result, lambda: _refusal(result, code, _library.verify, number, raw, mode, reading)
 
 
 def validate(scheme: SchemeName, code: Text, mode: Optional[Text] = None, strict: bool = True) -> Text:
-    """``code`` itself when it is a valid complete code; else raises a
+    """The code when it is a valid complete code, an identifier's in its
+    compact form (as python-stdnum's ``validate`` gives it); else raises a
     ``ValidationError`` that says why.
 
     >>> validate("luhn", "4111111111111111")
     '4111111111111111'
+    >>> validate("isbn", "0-8044-2957-x")
+    '080442957X'
     >>> validate("luhn", "4111111111111112")
     Traceback (most recent call last):
-    kelvorn.InvalidChecksum: the check digit or character is not the right one
+    kelvorn.InvalidChecksum: the check digit is not the right one
     >>> validate("code39", "CODE39*")
     Traceback (most recent call last):
-    kelvorn.InvalidFormat: a character is outside the scheme's character set (position 7: '*')
+    kelvorn.InvalidFormat: "*" at position 7 is not a Code 39 character
     >>> validate("luhn", "5")
     Traceback (most recent call last):
     kelvorn.InvalidLength: the code is too short to hold data and a check character
     """
     result, refusal = _verify(scheme, code, mode, strict)
     if result == 1:
-        return code
-    if result == 0:
-        raise InvalidChecksum("the check digit or character is not the right one", "invalid_checksum")
+        return compact(scheme, code) if _number(scheme) in _IDENTIFIERS else code
     raise refusal()
 
 
@@ -442,7 +465,7 @@ def is_valid(scheme: SchemeName, code: Text, mode: Optional[Text] = None, strict
         return True
     if result == 0 or _about_the_data(result):
         return False
-    raise _error(result, code, _position(_library.verify, number, raw, mode, reading))
+    raise _refusal(result, code, _library.verify, number, raw, mode, reading)
 
 
 def _about_the_data(result: int) -> bool:
@@ -572,7 +595,7 @@ def _refused(function, number: int, item: Text, result: int, mode: Optional[byte
     raw = _raw(item)
     if raw is None:
         return _too_long(item, index=index)
-    return _error(result, item, _position(function, number, raw, mode, reading), index)
+    return _refusal(result, item, function, number, raw, mode, reading, index)
 
 
 # A result's byte marked 0xFF when it is negative, a reason.
@@ -609,7 +632,7 @@ def check_digit_many(scheme: SchemeName, datas: Iterable[Text], mode: Optional[T
     ['3', '1', '8']
     >>> check_digit_many("luhn", ["7992739871", "12x"])
     Traceback (most recent call last):
-    kelvorn.InvalidFormat: a character is not a digit (item 1, position 3: 'x')
+    kelvorn.InvalidFormat: "x" at position 3 is not a digit (item 1)
     >>> check_digit_many("luhn", ["7992739871", "12x", "1"], errors="none")
     ['3', None, '8']
     """
@@ -727,9 +750,12 @@ def _beyond_latin1(number: int, text: str, raw: bytes) -> Exception:
     index = next(index for index, character in enumerate(text) if ord(character) > 0xFF)
     position = ctypes.c_int32(0)
     result = _library.verify(number, raw, len(raw), None, 0, ctypes.byref(position))
-    if position.value != index + 1 or result not in (_NUMBERS["not_a_digit"], _NUMBERS["not_in_set"]):
-        result = _NUMBERS["not_in_set"]
-    return _error(result, text, index + 1)
+    if position.value == index + 1 and result in (_NUMBERS["not_a_digit"], _NUMBERS["not_in_set"]):
+        return _error(result, text, index + 1, None, _explained(_library.verify, number, raw, None, 0))
+    # Refused for another reason before it: the character is still one no
+    # scheme takes, and no printed form may hold it.
+    return _error(_NUMBERS["not_in_set"], text, index + 1, None,
+                  f'"{text[index]}" at position {index + 1} is not a character the scheme takes there')
 
 
 def _written(give, scheme: SchemeName, text: Text, grows: bool) -> Text:

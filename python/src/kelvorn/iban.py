@@ -14,9 +14,7 @@ False
 The country code must be one the IBAN registry lists, and the BBAN of that
 country's length and structure. No country's own BBAN rules are checked.
 """
-from . import InvalidChecksum, ValidationError
 from . import check_digit as _check_digit
-from . import is_valid as _holds
 from ._shaped import identifier, printed
 
 __all__ = ["compact", "calc_check_digits", "validate", "is_valid", "format"]
@@ -40,30 +38,12 @@ def calc_check_digits(number: str) -> str:
 
 def validate(number: str, check_country: bool = True) -> str:
     """The compact form of ``number`` when it is a valid IBAN; else raises a
-    ``kelvorn.ValidationError`` that says why. ``check_country`` is taken
-    for stdnum's callers and changes nothing: kelvorn checks no country's
-    own BBAN rules.
-
-    As with stdnum, check digits that do not hold are the reason given for
-    a number of letters and digits, whatever else is wrong with it (a
-    character too few is an ``InvalidChecksum``, as code written for stdnum
-    expects); the library judges both."""
-    try:
-        return _validate(number)
-    except ValidationError as error:
-        if error.reason != "invalid_checksum" and not _check_digits_hold(_compact(number)):
-            raise InvalidChecksum("the check digits are not the right ones", "invalid_checksum") from error
-        raise
-
-
-def _check_digits_hold(number: str) -> bool:
-    """Whether the check digits of a compacted number hold over what it
-    has, MOD 97-10 over the BBAN and the country code; True for a number
-    with other characters than letters and digits, which their refusal
-    explains."""
-    if not (number.isascii() and number.isalnum()):
-        return True
-    return _holds("iso7064-97-10", number[4:] + number[:2] + number[2:4])
+    ``kelvorn.ValidationError`` that says why, as ``kelvorn.validate``
+    does: a character too few is an ``InvalidLength``, an unknown country
+    an ``InvalidComponent`` (stdnum names wrong check digits first).
+    ``check_country`` is taken for stdnum's callers and changes nothing:
+    kelvorn checks no country's own BBAN rules."""
+    return _validate(number)
 
 
 def is_valid(number: str, check_country: bool = True) -> bool:
