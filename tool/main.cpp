@@ -477,6 +477,24 @@ std::string padded(std::string text, std::size_t width)
     return text;
 }
 
+// A limit on the data's length; for an identifier, the lengths of its
+// complete code, which is what a user counts: "8-19", "10,13".
+std::string length_of(const SchemeInfo &scheme)
+{
+    if (scheme.identifier) {
+        const detail::Lengths lengths = detail::code_lengths(find(scheme.tag));
+        if (lengths.count == 0) {
+            return std::to_string(lengths.shortest) + "-" + std::to_string(lengths.longest);
+        }
+        std::string listed;
+        for (std::size_t i = 0; i < lengths.count; ++i) {
+            listed.append(i == 0 ? "" : ",").append(std::to_string(lengths.list.at(i)));
+        }
+        return listed;
+    }
+    return scheme.data_limit == any_length ? "any" : std::to_string(scheme.data_limit);
+}
+
 std::string aliases_of(const SchemeInfo &scheme)
 {
     std::string joined;
@@ -496,15 +514,17 @@ void list_schemes(Output &out)
 {
     std::size_t tag_width = 10;  // "IDENTIFIER"
     std::size_t aliases_width = 7;
+    std::size_t length_width = 6;  // "LENGTH"
     for (const SchemeInfo &scheme : catalogue) {
         tag_width = std::max(tag_width, scheme.tag.size());
         aliases_width = std::max(aliases_width, aliases_of(scheme).size());
+        length_width = std::max(length_width, length_of(scheme).size());
     }
     const auto row = [&](std::string tag, const std::string &ordinal, std::string mode, std::string length,
                          std::string export_limit, std::string aliases, std::string_view computes) {
         const std::string ordinal_right(std::max<std::size_t>(3, ordinal.size()) - ordinal.size(), ' ');
         out.put(padded(std::move(tag), tag_width + 1) + ordinal_right + ordinal + "  " + padded(std::move(mode), 7) +
-                padded(std::move(length), 8) + padded(std::move(export_limit), 8) +
+                padded(std::move(length), length_width + 2) + padded(std::move(export_limit), 8) +
                 padded(std::move(aliases), aliases_width + 2));
         out.put(computes);
         out.put('\n');
@@ -524,8 +544,7 @@ void list_schemes(Output &out)
                 continue;
             }
             row(std::string(scheme.tag), std::to_string(scheme.ordinal),
-                scheme.kind == Kind::digits_with_mode ? "dr/sr" : "-",
-                scheme.data_limit == any_length ? "any" : std::to_string(scheme.data_limit),
+                scheme.kind == Kind::digits_with_mode ? "dr/sr" : "-", length_of(scheme),
                 scheme.exported() ? std::to_string(scheme.export_limit) : "-", aliases_of(scheme), scheme.description);
         }
     }

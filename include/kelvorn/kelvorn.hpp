@@ -1083,6 +1083,24 @@ constexpr bool explain_format(MessageWriter &out, const E &engine, std::string_v
     }
 }
 
+// The lengths an identifier's complete code may have; none (no list, a
+// longest of 0) for the other schemes.
+template <typename = void>
+constexpr Lengths code_lengths(Scheme scheme) noexcept
+{
+    if (!scheme) {
+        return {};
+    }
+    return with_entry(scheme.index(), [](const auto &entry) {
+        using E = typename std::remove_cvref_t<decltype(entry)>::Engine;
+        if constexpr (IdentifierEngine<E>) {
+            return entry.engine.lengths_of();
+        } else {
+            return Lengths{};
+        }
+    });
+}
+
 // The sentence for a refusal (or, for Refusal::none, a check that is not
 // the right one) of `text`, of which `length` bytes were given: the tool
 // keeps only the first bytes of a very long line.
