@@ -39,7 +39,8 @@ def verdicts(pattern, blocksize="64MB"):
 def counts(frame):
     """How many rows have each reason, by name (None: valid)."""
     counted = frame.reason.value_counts().compute()
-    return {kelvorn.REASONS[int(code)]: int(number) for code, number in sorted(counted.items())}
+    valid = int(frame.valid.sum().compute())
+    return {None: valid, **{reason: int(number) for reason, number in sorted(counted.items()) if number}}
 
 
 def local_cluster(workers=2):

@@ -161,7 +161,12 @@ def test_series_keep_their_index_and_refuse_missing_values_by_it():
     assert valid.tolist() == [True, False, False]
     frame = kelvorn.validate_many("luhn", codes)
     assert isinstance(frame, pandas.DataFrame) and frame.index.tolist() == [10, 20, 30]
-    assert [kelvorn.REASONS[code] for code in frame["reason"]] == [None, "not_a_digit", "too_short"]
+    # Reasons by name, as the list form has them; a valid code's missing.
+    assert frame["reason"].dtype == "category"
+    assert frame["reason"].astype(object).where(frame["reason"].notna(), None).tolist() == \
+        [None, "not_a_digit", "too_short"]
+    assert [verdict.reason for verdict in kelvorn.validate_many("luhn", codes.tolist())] == \
+        [None, "not_a_digit", "too_short"]
     assert frame["position"].tolist() == [0, 11, 0]
     checks = kelvorn.check_digit_many("luhn", pandas.Series(["7992739871", "12x", "1"]), errors="none")
     assert checks.tolist() == ["3", None, "8"]

@@ -63,8 +63,8 @@ def test_the_cluster_answers_every_row_as_the_list_form(data_set, client):
     assert rows["card"].fillna("").tolist() == written  # leading zeros and all
     expected = kelvorn.validate_many("luhn", written)
     assert rows["valid"].tolist() == [verdict.valid for verdict in expected]
-    assert [kelvorn.REASONS[code] for code in rows["reason"]] == [
-        None if verdict.valid else verdict.reason for verdict in expected]
+    assert rows["reason"].astype(object).where(rows["reason"].notna(), None).tolist() == [
+        verdict.reason for verdict in expected]
     counted = dask_validate.counts(frame)
     assert set(counted) == {None, "invalid_checksum", "not_a_digit", "too_short"}
     assert sum(counted.values()) == len(written)

@@ -143,7 +143,12 @@ class _Given:
             return answers.reshape(self.shape)
         pandas = sys.modules["pandas"]
         if frame:
-            return pandas.DataFrame({name: answers[name] for name in answers.dtype.names}, index=self.series.index)
+            columns = {name: answers[name] for name in answers.dtype.names}
+            # Reasons by name, as the list form gives them: a categorical,
+            # a byte a row still; a valid code's is missing (NaN), as None.
+            columns["reason"] = pandas.Categorical.from_codes(columns["reason"].astype(numpy.int16) - 1,
+                                                              categories=_REASON_NAMES)
+            return pandas.DataFrame(columns, index=self.series.index)
         return pandas.Series(answers, index=self.series.index, name=self.series.name)
 
 
@@ -210,6 +215,7 @@ def is_valid_many(number: int, items, mode, reading: int):
 # invalid one a wrong check, a refusal about the data its own (found again
 # by the refused item's own call, which also gives its position).
 _CODES = {name: code for code, name in _kelvorn.REASONS.items()}
+_REASON_NAMES = [_kelvorn.REASONS[code] for code in range(1, len(_kelvorn.REASONS))]
 _REASON_OF_BYTE = numpy.array([_CODES[None] if value == 1 else _CODES["invalid_checksum"] for value in range(256)],
                               dtype=numpy.uint8)
 
