@@ -754,12 +754,24 @@ TEST(Tool, Profiles)
          "mod11-x,9,0,single,920,0,920,1.000000\n"
          "mod11-x,9,0,adjacent,810,0,810,1.000000\n"
          "mod11-x,9,0,jump,720,0,720,1.000000\n"
-         "mod11-x,9,0,twin,720,0,810,0.888889\n"
+         "mod11-x,9,0,twin,720,0,810,0.888888\n"
          "mod11-x,9,0,jump-twin,720,0,720,1.000000\n"
-         "mod11-x,9,0,phonetic,128,0,144,0.888889\n",
+         "mod11-x,9,0,phonetic,128,0,144,0.888888\n",
          "",
          done,
-         "CSV, options in any order"},
+         "CSV, options in any order; a share is cut, 0.888888 and not 0.888889"},
+        {{"--profile", "--csv", "luhn"},
+         "",
+         "scheme,length,samples,class,detected,by_format,cases,share\n"
+         "Loons,15,0,single,1440,0,1440,1.000000\n"
+         "Loons,15,0,adjacent,1320,0,1350,0.977777\n"
+         "Loons,15,0,jump,0,0,1260,0.000000\n"
+         "Loons,15,0,twin,1260,0,1350,0.933333\n"
+         "Loons,15,0,jump-twin,1120,0,1260,0.888888\n"
+         "Loons,15,0,phonetic,210,0,240,0.875000\n",
+         "",
+         done,
+         "the CSV's shares cut as the table's are: 97.77 there, 0.977777 here"},
         {{"--profile", "--length", "2", "isbn-13", "--csv"},
          "",
          "",
