@@ -184,8 +184,8 @@ public:
     }
 
     // Every line of a file, or of standard input ("-"), each printed with
-    // its result, or under --complete as its complete code; under --field,
-    // every record with its result.
+    // its result, or under --complete, --compact and --format as that
+    // result alone; under --field, every record with its result.
     Status run_file(std::string_view name)
     {
         const bool standard_input = name == "-";
