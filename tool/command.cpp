@@ -82,7 +82,9 @@ const std::string_view help_text =
     "an empty line and leaves the exit status alone. A refused text prints\n"
     "\"refused\" in place of its result (-1 under --as-export), and the reason\n"
     "goes to standard error. A UTF-8 byte-order mark that begins a file is\n"
-    "skipped; a file that is standard output too is not read.\n"
+    "skipped; a file that is standard output too is not read. What is done\n"
+    "is written out whenever the tool would wait for more input, so that\n"
+    "each line typed, or piped from tail -f, gets its result at once.\n"
     "\n"
     "Exit status: 0 when all is well, 1 when a text was refused or a code was\n"
     "invalid, 2 on a usage, read or write error.\n";

@@ -85,6 +85,9 @@ public:
         return error_;
     }
 
+    // Writes what is buffered, before the tool may wait for more input.
+    void flush() { drain(); }
+
     [[nodiscard]] bool failed() const { return error_ != 0; }
 
 private:
@@ -207,7 +210,10 @@ public:
         if (is_standard_output(in)) {
             put_error("kelvorn: " + shown_name + ": input file is output file\n");
         } else {
-            LineReader reader(in);
+            // The results so far go out before a read that may wait: one
+            // who types a line, or a pipe that follows a log, sees each
+            // line's result as it comes.
+            LineReader reader(in, [this] { out_.flush(); });
             status = command_.field == 0 ? run_lines(reader, shown_name) : run_records(reader, shown_name);
             if (reader.error() != 0) {
                 report_system("cannot read " + shown_name, reader.error());

@@ -8,9 +8,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <kelvorn/kelvorn.hpp>
@@ -1362,6 +1364,62 @@ TEST(Tool, BatchMemoryDoesNotGrowWithTheLine)
     EXPECT_EQ(completed.err, "");
     EXPECT_EQ(completed.status, done);
     expect_small(completed, "completed");
+}
+
+// Through pipes that stay open, as from a terminal or `tail -f`: each line's
+// result must come while the tool waits for the next line. The guard only
+// turns a tool that never answers into a failure instead of a hang.
+TEST(Tool, AnswersEachLineWhileTheInputStaysOpen)
+{
+    constexpr std::chrono::seconds guard{120};
+    struct Exchange {
+        std::vector<std::string> args;
+        std::vector<std::pair<std::string, std::string>> lines;  // written, then the lines awaited
+        int status;
+        const char *why;
+    };
+    const std::vector<Exchange> exchanges = {
+        {{"--verify", "-f", "-", "luhn"},
+         {{"79927398713\n", "79927398713\tvalid\n"}, {"12\n", "12\tinvalid\n"}},
+         refused,
+         "a line at a time"},
+        {{"--complete", "luhn", "-"},
+         {{"7992739871\r\n", "79927398713\n"}, {"x\n", "x\trefused\n"}},
+         refused,
+         "a CRLF line, and a refused one"},
+        {{"--field", "2", "--delimiter", ",", "--verify", "luhn", "-"},
+         {{"a,79927398713\n", "a,79927398713,valid\n"}, {"\"b\n", ""}, {"c\",12\n", "\"b\nc\",12,invalid\n"}},
+         refused,
+         "records, one across two lines"},
+        {{"--verify", "luhn", "-"},
+         {{"\xEF\xBB", ""},
+          {"\xBF"
+           "79927398713\n",
+           "79927398713\tvalid\n"}},
+         done,
+         "a byte-order mark in two writes"},
+    };
+    for (const Exchange &exchange : exchanges) {
+        SCOPED_TRACE(exchange.why);
+        Dialogue tool("kelvorn", exchange.args);
+        for (const auto &[said, answer] : exchange.lines) {
+            tool.say(said);
+            if (answer.empty()) {
+                continue;
+            }
+            std::string answered;
+            while (answered.size() < answer.size()) {
+                const std::optional<std::string> line = tool.next_line(guard);
+                ASSERT_TRUE(line.has_value()) << "no answer to " << said << " while the input was open";
+                answered += *line;
+            }
+            EXPECT_EQ(answered, answer);
+        }
+        const std::optional<Dialogue::End> end = tool.finish(guard);
+        ASSERT_TRUE(end.has_value()) << "the tool did not end with its input";
+        EXPECT_EQ(end->rest, "");
+        EXPECT_EQ(end->status, exchange.status);
+    }
 }
 
 TEST(Tool, BatchVerifies)
