@@ -66,7 +66,7 @@ public:
                 continue;
             }
             case State::quote:
-                if (piece.front() == '"') {
+                if (quotes_ && piece.front() == '"') {
                     if (chosen) {
                         take(piece.substr(0, 1));
                     }
@@ -82,19 +82,9 @@ public:
         }
     }
 
-    // The end of a line. Inside quotes it belongs to the field, as an LF,
-    // and the record goes on (true); elsewhere it ends the record (false).
-    template <typename Take>
-    bool line_end(Take &&take)
-    {
-        if (state_ != State::quoted) {
-            return false;
-        }
-        if (number_ == chosen_) {
-            take(std::string_view("\n", 1));
-        }
-        return true;
-    }
+    // Whether a quoted field is open: a line end then belongs to it, and
+    // the record goes on; at the end of the input, its quote is not closed.
+    [[nodiscard]] bool in_quotes() const { return state_ == State::quoted; }
 
     // The fields the record has, once it has ended.
     [[nodiscard]] std::size_t count() const { return number_; }

@@ -28,6 +28,31 @@ enum class Line : std::uint8_t {
     long_,  // a line longer than the buffer, handed on in pieces
 };
 
+// How a line ended. The CR of a CRLF is not in the line, nor is a CR that
+// ends the input, but a field in quotes keeps them as they came.
+enum class LineEnd : std::uint8_t {
+    lf,
+    crlf,
+    cr,    // a CR, then the end of the input: a CRLF cut short
+    none,  // the end of the input, with no line end before it
+};
+
+// The bytes of a line end as the input had them.
+constexpr std::string_view text_of(LineEnd end)
+{
+    switch (end) {
+    case LineEnd::lf:
+        return "\n";
+    case LineEnd::crlf:
+        return "\r\n";
+    case LineEnd::cr:
+        return "\r";
+    case LineEnd::none:
+        break;
+    }
+    return {};
+}
+
 // A stream read in blocks and split at LF. A CR before the LF is dropped, so
 // files with Windows line ends read the same, and so is a CR that ends the
 // input: a CRLF line end cut short. Any other byte, NUL included, belongs to
@@ -56,7 +81,7 @@ public:
     {
         for (;;) {
             if (const auto *lf = static_cast<const char *>(std::memchr(at(scan_), '\n', end_ - scan_))) {
-                line = without_cr(at(begin_), lf);
+                line = without_cr(at(begin_), lf, LineEnd::lf);
                 begin_ = scan_ = static_cast<std::size_t>(lf - block_.data()) + 1;
                 return Line::whole;
             }
@@ -65,7 +90,7 @@ public:
                 if (begin_ == end_) {
                     return Line::none;
                 }
-                line = without_cr(at(begin_), at(end_));
+                line = without_cr(at(begin_), at(end_), LineEnd::none);
                 begin_ = scan_ = end_;
                 return Line::whole;
             }
@@ -89,6 +114,9 @@ public:
         }
     }
 
+    // How the line that next returned last ended.
+    [[nodiscard]] LineEnd end() const { return ending_; }
+
     // The system's error number of a failed read; 0 when none failed.
     [[nodiscard]] int error() const { return error_; }
 
@@ -104,10 +132,14 @@ private:
 
     [[nodiscard]] const char *at(std::size_t index) const { return block_.data() + index; }
 
-    static std::string_view without_cr(const char *start, const char *stop)
+    // The line from `start` to `stop`, where it ends with `end`, or with a
+    // CR and then that.
+    std::string_view without_cr(const char *start, const char *stop, LineEnd end)
     {
+        ending_ = end;
         if (stop != start && stop[-1] == '\r') {
             --stop;
+            ending_ = end == LineEnd::lf ? LineEnd::crlf : LineEnd::cr;
         }
         return {start, static_cast<std::size_t>(stop - start)};
     }
@@ -163,6 +195,7 @@ private:
                 begin_ = 0;
                 if (ended_ || !fill(0) || end_ == 0) {
                     begin_ = scan_ = end_ = 0;
+                    ending_ = cr_pending ? LineEnd::cr : LineEnd::none;
                     return error_ != 0 ? Line::none : Line::long_;
                 }
             }
@@ -186,6 +219,7 @@ private:
                 continue;
             }
             begin_ = scan_ = static_cast<std::size_t>(lf - block_.data()) + 1;
+            ending_ = cr_pending ? LineEnd::crlf : LineEnd::lf;
             return Line::long_;
         }
     }
@@ -199,6 +233,7 @@ private:
     bool started_ = false;
     bool ended_ = false;
     bool drained_ = false;  // the last read gave less than it asked for
+    LineEnd ending_ = LineEnd::none;
     int error_ = 0;
 };
 

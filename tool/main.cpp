@@ -308,14 +308,9 @@ private:
             held_.clear();
             long_text_.reset();
             const std::uint64_t first_line = number + 1;
-            bool line_break = false;  // owed between two lines of the record
-            bool any = false;         // whether the record has begun
+            bool any = false;  // whether the record has begun
             bool blank = false;
             const auto echo = [&](std::string_view piece) {
-                if (line_break) {
-                    out_.put('\n');
-                    line_break = false;
-                }
                 out_.put(piece);
                 fields.feed(piece, hold);
             };
@@ -338,10 +333,12 @@ private:
                     echo(line);
                 }
                 any = true;
-                if (!fields.line_end(hold)) {
+                if (!fields.in_quotes()) {
                     break;
                 }
-                line_break = true;
+                // Inside quotes the line end is the field's, byte for byte,
+                // a CR included; the record goes on, unless the input ended.
+                echo(text_of(reader.end()));
             }
             if (blank) {
                 out_.put('\n');
@@ -353,6 +350,20 @@ private:
             if (reader.error() != 0) {
                 out_.put('\n');  // a record cut short by a failed read
                 break;
+            }
+            if (fields.in_quotes()) {
+                // The input ended inside quotes. The quote is closed in the
+                // output, so that its line is well-formed CSV holding every
+                // byte of the fields, and the record is refused.
+                out_.put('"');
+                out_.put(command_.delimiter);
+                put_cell(command_.reading == Reading::as_export ? "-1" : "refused");
+                out_.put('\n');
+                put_error("kelvorn: " + std::string(info_.tag) + ": " + name + ", line " + std::to_string(first_line) +
+                          ": the quote that opens field " + std::to_string(fields.count()) + " is not closed\n");
+                header = false;
+                status = std::max(status, refused);
+                continue;
             }
             out_.put(command_.delimiter);
             if (header) {

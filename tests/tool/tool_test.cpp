@@ -1169,9 +1169,9 @@ TEST(Tool, ReadsOneFieldOfEachRecord)
          "\"two\nlines\",79927398713,valid\nc,x1,refused\n",
          "kelvorn: Loons: standard input, line 3: \"x\" at position 1 is not a digit\n", refused,
          "a line break inside quotes; the next record's line is named"},
-        {with(csv, {"luhn", "-"}), "x,\"12\r\n34\"\n", "x,\"12\n34\",refused\n",
-         "kelvorn: Loons: standard input, line 1: \"\\x0A\" at position 3 is not a digit\n", refused,
-         "the line break belongs to the chosen field, and the record's first line is named"},
+        {with(csv, {"luhn", "-"}), "x,\"12\r\n34\"\n", "x,\"12\r\n34\",refused\n",
+         "kelvorn: Loons: standard input, line 1: \"\\x0D\" at position 3 is not a digit\n", refused,
+         "the line break, CR and LF, belongs to the chosen field, and the record's first line is named"},
         {with(csv, {"luhn", "-"}), "a,7992739871\r\nb,12\r\n", "a,7992739871,3\nb,12,5\n", "", done, "CRLF"},
         {with(csv, {"--header", "luhn", "-"}), "name,number\nx,7992739871\n", "name,number,check\nx,7992739871,3\n", "",
          done, "a header, passed with the new column's name"},
@@ -1196,9 +1196,56 @@ TEST(Tool, ReadsOneFieldOfEachRecord)
         {with(csv, {"--as-export", "codabar", "-"}), "x,A1234B\ny,A12x\n", "x,A1234B,A12345B\ny,A12x,-1\n",
          "kelvorn: M16: standard input, line 2: \"x\" at position 4 is not a Codabar character\n", refused,
          "what the export writes"},
-        {with(csv, {"luhn", "-"}), "a,\"12\n", "a,\"12,refused\n",
-         "kelvorn: Loons: standard input, line 1: \"\\x0A\" at position 3 is not a digit\n", refused,
-         "quotes left open at the end of the input"},
+    });
+}
+
+TEST(Tool, KeepsTheLineEndsInsideQuotes)
+{
+    const auto csv = [](int field, std::vector<std::string> more) {
+        std::vector<std::string> args = {"--field", std::to_string(field), "--delimiter", ","};
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    expect_cases({
+        {csv(3, {"--verify", "card", "-"}), "x,\"ab\r\ncd\",4111111111111111\r\n",
+         "x,\"ab\r\ncd\",4111111111111111,valid\n", "", done,
+         "a CRLF inside quotes is echoed as it came; the record's own CRLF ends it"},
+        {csv(3, {"--verify", "card", "-"}), "x,\"ab\ncd\",4111111111111111\r\ny,\"e\r\n\r\nf\",79927398713\n",
+         "x,\"ab\ncd\",4111111111111111,valid\ny,\"e\r\n\r\nf\",79927398713,valid\n", "", done,
+         "an LF alone stays an LF; an empty line inside quotes keeps its CRLF"},
+        {csv(1, {"--lax", "--complete", "luhn", "-"}), "\"1\r\n2\"\n", "\"1\r\n2\",\"1\r\n25\"\n", "", done,
+         "the chosen field holds the CR and the LF, and so does its complete code"},
+        {csv(2, {"--header", "luhn", "-"}), "\"na\r\nme\",number\r\nx,12\r\n", "\"na\r\nme\",number,check\nx,12,5\n",
+         "", done, "in a header"},
+    });
+}
+
+TEST(Tool, RefusesAQuoteThatIsNotClosed)
+{
+    const auto csv = [](int field, std::vector<std::string> more) {
+        std::vector<std::string> args = {"--field", std::to_string(field), "--delimiter", ","};
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    const auto open_quote = [](int line, int field) {
+        return "kelvorn: card: standard input, line " + std::to_string(line) + ": the quote that opens field " +
+               std::to_string(field) + " is not closed\n";
+    };
+    expect_cases({
+        {csv(2, {"--verify", "card", "-"}), "x,\"4111111111111111", "x,\"4111111111111111\",refused\n",
+         open_quote(1, 2), refused, "the input ends inside quotes, with no LF: none is added, and the quote is closed"},
+        {csv(2, {"--verify", "card", "-"}), "x,\"4111111111111111\n", "x,\"4111111111111111\n\",refused\n",
+         open_quote(1, 2), refused, "the LF the input had is kept inside the quotes"},
+        {csv(2, {"--verify", "card", "-"}), "x,\"4111111111111111\r", "x,\"4111111111111111\r\",refused\n",
+         open_quote(1, 2), refused, "and so is a CR that ends the input"},
+        {csv(2, {"--verify", "card", "-"}), "a,4111111111111111\n\"b\nc,4111111111111111\n",
+         "a,4111111111111111,valid\n\"b\nc,4111111111111111\n\",refused\n", open_quote(2, 1), refused,
+         "in a field before the chosen one; the record's first line is named"},
+        {csv(2, {"--verify", "--as-export", "luhn", "-"}), "x,\"1", "x,\"1\",-1\n",
+         "kelvorn: Loons: standard input, line 1: the quote that opens field 2 is not closed\n", refused,
+         "-1 under --as-export"},
+        {csv(2, {"--verify", "card", "-"}), "x,\"4111111111111111\"\n", "x,\"4111111111111111\",valid\n", "", done,
+         "a closed quote at the end of a line is no such thing"},
     });
 }
 
@@ -1213,6 +1260,16 @@ TEST(Tool, ReadsAFieldLongerThanTheBuffer)
 
     const Finished completed = kelvorn({"--field", "2", "--delimiter", ",", "--complete", "luhn", "-"}, record + "\n");
     EXPECT_EQ(completed.out, record + "," + digits + std::string(expected.text()) + "\n");
+
+    // A long line in pieces reports its line end as a whole one does.
+    const std::string letters(70000, 'a');
+    const Finished quoted = kelvorn({"--field", "2", "--delimiter", ",", "luhn", "-"},
+                                    "\"" + letters + "\r\nb\",12\r\n\"" + letters + "\r\n" + letters + "\",34\r\n");
+    EXPECT_TRUE(quoted.out == "\"" + letters + "\r\nb\",12,5\n\"" + letters + "\r\n" + letters + "\",34,9\n")
+        << "the CRs inside quotes were not kept";
+    const Finished open = kelvorn({"--field", "2", "--delimiter", ",", "luhn", "-"}, "x,\"" + digits);
+    EXPECT_EQ(open.out, "x,\"" + digits + "\",refused\n");
+    EXPECT_EQ(open.err, "kelvorn: Loons: standard input, line 1: the quote that opens field 2 is not closed\n");
 
     std::string bad = digits;
     bad[65537] = 'x';
@@ -1388,7 +1445,7 @@ TEST(Tool, AnswersEachLineWhileTheInputStaysOpen)
          refused,
          "a CRLF line, and a refused one"},
         {{"--field", "2", "--delimiter", ",", "--verify", "luhn", "-"},
-         {{"a,79927398713\n", "a,79927398713,valid\n"}, {"\"b\n", ""}, {"c\",12\n", "\"b\nc\",12,invalid\n"}},
+         {{"a,79927398713\n", "a,79927398713,valid\n"}, {"\"b\n", "\"b\n"}, {"c\",12\n", "c\",12,invalid\n"}},
          refused,
          "records, one across two lines"},
         {{"--verify", "luhn", "-"},
