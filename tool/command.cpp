@@ -47,9 +47,9 @@ const std::string_view help_text =
     "  --field N        read each line of a file as fields, and take field N\n"
     "                   (from 1) as the text; print the line, the delimiter\n"
     "                   and the result\n"
-    "  --delimiter C    the byte between fields: a tab unless given; \",\" reads\n"
-    "                   CSV, with quoted fields, doubled quotes and line\n"
-    "                   breaks inside quotes\n"
+    "  --delimiter C    the byte between fields: a tab unless given; read and\n"
+    "                   written as CSV with any delimiter, with quoted fields,\n"
+    "                   doubled quotes and line breaks inside quotes\n"
     "  --header         under --field, pass the first record of each file\n"
     "                   through, with the new column's name\n"
     "  --list           list the schemes: tag, number, mode, length limits,\n"
@@ -274,8 +274,9 @@ Parsed parse(std::span<char *const> args)
                 }
                 command.field = *number;
             } else {
-                if (value.size() != 1 || value[0] == '\n' || value[0] == '\r') {
-                    return refuse("option --delimiter needs one byte, not a line end, not " + quoted(value));
+                // A quote opens a quoted field, so it cannot also part them.
+                if (value.size() != 1 || value[0] == '\n' || value[0] == '\r' || value[0] == '"') {
+                    return refuse("option --delimiter needs one byte, not a line end or a quote, not " + quoted(value));
                 }
                 command.delimiter = value[0];
                 delimiter_given = true;

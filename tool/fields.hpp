@@ -9,13 +9,14 @@
 
 namespace kelvorn::tool {
 
-// Fields split at a delimiter byte. With "," they are read as CSV (RFC 4180)
-// has them: a field that begins with a quote ends at the next lone quote,
-// and may hold the delimiter and line ends; two quotes inside it stand for
-// one. Other delimiters split at every one, as cut does.
+// Fields split at a delimiter byte, read as CSV (RFC 4180) has them,
+// whatever the delimiter: spreadsheets quote the same way with ";" or a tab.
+// A field that begins with a quote ends at the next lone quote, and may
+// hold the delimiter and line ends; two quotes inside it stand for one. A
+// quote elsewhere is a byte like any other.
 class Fields {
 public:
-    Fields(std::size_t chosen, char delimiter) : chosen_(chosen), delimiter_(delimiter), quotes_(delimiter == ',') {}
+    Fields(std::size_t chosen, char delimiter) : chosen_(chosen), delimiter_(delimiter) {}
 
     // A new record begins.
     void start()
@@ -33,7 +34,7 @@ public:
             const bool chosen = number_ == chosen_;
             switch (state_) {
             case State::field_start:
-                if (quotes_ && piece.front() == '"') {
+                if (piece.front() == '"') {
                     state_ = State::quoted;
                     piece.remove_prefix(1);
                     continue;
@@ -66,7 +67,7 @@ public:
                 continue;
             }
             case State::quote:
-                if (quotes_ && piece.front() == '"') {
+                if (piece.front() == '"') {
                     if (chosen) {
                         take(piece.substr(0, 1));
                     }
@@ -99,7 +100,6 @@ private:
 
     std::size_t chosen_;
     char delimiter_;
-    bool quotes_;
     std::size_t number_ = 1;
     State state_ = State::field_start;
 };

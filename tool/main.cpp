@@ -368,12 +368,13 @@ private:
             out_.put(command_.delimiter);
             if (header) {
                 header = false;
-                out_.put(completing_ ? "code" : command_.form == Form::verify ? "verdict" : "check");
+                put_cell(completing_ ? "code" : command_.form == Form::verify ? "verdict" : "check");
                 out_.put('\n');
                 continue;
             }
             if (fields.count() < command_.field) {
-                out_.put("refused\n");
+                put_cell("refused");
+                out_.put('\n');
                 put_error("kelvorn: " + std::string(info_.tag) + ": " + name + ", line " + std::to_string(first_line) +
                           ": no field " + std::to_string(command_.field) + "; the line has " +
                           std::to_string(fields.count()) + "\n");
@@ -389,7 +390,7 @@ private:
                 code.append(held_, 0, at).append(outcome.check).append(held_, at);
                 put_cell(code);
             } else {
-                put_result(outcome, held_);
+                put_cell(result_of(outcome, held_));
             }
             out_.put('\n');
             status = std::max(status, conclude(outcome, name, first_line));
@@ -413,10 +414,14 @@ private:
         long_text_->feed(piece);
     }
 
-    // A field of the output, quoted under CSV when it must be.
+    // A field of the output, quoted as CSV when it holds the delimiter, a
+    // quote or a line end: a check character may be the delimiter itself
+    // (Code 39's space, Codabar's "-"), and the record must still split
+    // into its fields.
     void put_cell(std::string_view cell)
     {
-        if (command_.delimiter != ',' || cell.find_first_of(",\"\r\n") == std::string_view::npos) {
+        const std::array<char, 4> special = {command_.delimiter, '"', '\r', '\n'};
+        if (cell.find_first_of(std::string_view(special.data(), special.size())) == std::string_view::npos) {
             out_.put(cell);
             return;
         }
@@ -444,6 +449,23 @@ private:
         CodeWriter code(out_, info_.place);
         code.put(data);
         code.finish(check);
+    }
+
+    // The same as a cell of a record, quoted when it must be.
+    std::string result_of(const Outcome &outcome, std::string_view data)
+    {
+        if (export_writes_ && !outcome.refused()) {
+            const std::string_view text = data.substr(0, data.find('\0'));
+            const std::size_t at = check_index(info_.place, text.size() + info_.check_width, info_.check_width);
+            return std::string(text.substr(0, at)).append(outcome.check).append(text.substr(at));
+        }
+        if (outcome.refused()) {
+            return command_.reading == Reading::as_export ? "-1" : "refused";
+        }
+        if (command_.form == Form::verify) {
+            return outcome.valid ? "valid" : "invalid";
+        }
+        return std::string(outcome.check);
     }
 
     // What takes the place of a text's result; `data` is the text, or as

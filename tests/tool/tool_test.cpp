@@ -598,7 +598,7 @@ TEST(Tool, UsageErrors)
         {{"--field", "2", "--delimiter", ";;", "luhn", "-"},
          "",
          "",
-         "kelvorn: option --delimiter needs one byte, not a line end, not \";;\"\n" + usage,
+         "kelvorn: option --delimiter needs one byte, not a line end or a quote, not \";;\"\n" + usage,
          failed,
          "one byte"},
         {{"--header", "luhn", "-"}, "", "", "kelvorn: --header needs --field\n" + usage, failed, "--header alone"},
@@ -1150,12 +1150,12 @@ TEST(Tool, ReadsOneFieldOfEachRecord)
          "",
          done,
          "a tab by default; the record, the delimiter and the result"},
-        {{"--field=3", "luhn", "-"},
+        {{"--field=2", "luhn", "-"},
          "\"x\ty\"\t12\n",
          "\"x\ty\"\t12\t5\n",
          "",
          done,
-         "--field=N; quotes are plain bytes between tabs"},
+         "--field=N; between tabs too a quoted field holds the delimiter"},
         {with(csv, {"--verify", "luhn", "-"}), "\"Doe, J\",4111111111111111\n", "\"Doe, J\",4111111111111111,valid\n",
          "", done, "a quoted delimiter"},
         {with(csv, {"--verify", "luhn", "-"}), "x,\"4111111111111111\"\n", "x,\"4111111111111111\",valid\n", "", done,
@@ -1196,6 +1196,43 @@ TEST(Tool, ReadsOneFieldOfEachRecord)
         {with(csv, {"--as-export", "codabar", "-"}), "x,A1234B\ny,A12x\n", "x,A1234B,A12345B\ny,A12x,-1\n",
          "kelvorn: M16: standard input, line 2: \"x\" at position 4 is not a Codabar character\n", refused,
          "what the export writes"},
+    });
+}
+
+TEST(Tool, QuotesAsCsvWithEveryDelimiter)
+{
+    const auto fields = [](int field, const std::string &delimiter, std::vector<std::string> more) {
+        std::vector<std::string> args = {"--field", std::to_string(field), "--delimiter", delimiter};
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    expect_cases({
+        {fields(2, ";", {"--verify", "iban", "-"}), "\"Doe; J\";DE89 3704 0044 0532 0130 00\n",
+         "\"Doe; J\";DE89 3704 0044 0532 0130 00;valid\n", "", done, "a European file: \";\" inside quotes"},
+        {fields(1, ";", {"--verify", "iban", "-"}), "\"DE89 3704 0044 0532 0130 00\";\"a;b\"\"c\"\n",
+         "\"DE89 3704 0044 0532 0130 00\";\"a;b\"\"c\";valid\n", "", done,
+         "the chosen field quoted, and a doubled quote after it"},
+        {fields(2, "\t", {"--verify", "luhn", "-"}), "\"a\tb\"\t\"7992\n739871\"\n",
+         "\"a\tb\"\t\"7992\n739871\"\trefused\n",
+         "kelvorn: Loons: standard input, line 1: \"\\x0A\" at position 5 is not a digit\n", refused,
+         "a tab and a line end inside quotes between tabs"},
+        {fields(2, "\t", {"luhn", "-"}), "a\"b\t12\n", "a\"b\t12\t5\n", "", done,
+         "a quote inside a field is a byte like any other"},
+        {fields(1, " ", {"code39", "-"}), "Z3 k\n", "Z3 k \" \"\n", "", done,
+         "a check character that is the delimiter is quoted: Code 39's space"},
+        {fields(2, "-", {"codabar", "-"}), "x-A5B\n", "x-A5B-\"-\"\n", "", done, "and Codabar's \"-\""},
+        {fields(2, "-", {"--as-export", "codabar", "-"}), "x-A5B\n", "x-A5B-\"A5-B\"\n", "", done,
+         "the text the export writes"},
+        {fields(2, "-", {"--complete", "codabar", "-"}), "x-A5B\n", "x-A5B-\"A5-B\"\n", "", done, "a complete code"},
+        {fields(1, ",", {"code39", "-"}), "Z3\n", "Z3, \n", "", done, "a space is no delimiter here"},
+        {fields(1, "c", {"--header", "luhn", "-"}), "n\n1\n", "nc\"check\"\n1c8\n", "", done, "and the header's name"},
+        {fields(1, "d", {"--verify", "luhn", "-"}), "19\nx9\n", "19d\"invalid\"\nx9d\"refused\"\n",
+         "kelvorn: Loons: standard input, line 2: \"x\" at position 1 is not a digit\n", refused, "and a verdict"},
+        {fields(2, "e", {"luhn", "-"}), "1\n", "1e\"refused\"\n",
+         "kelvorn: Loons: standard input, line 1: no field 2; the line has 1\n", refused, "a record without the field"},
+        {fields(1, "\"", {"luhn", "-"}), "", "",
+         "kelvorn: option --delimiter needs one byte, not a line end or a quote, not \"\"\"\n" + usage, failed,
+         "a quote opens a quoted field, and cannot part fields"},
     });
 }
 
