@@ -47,9 +47,9 @@ const std::string_view help_text =
     "  --field N        read each line of a file as fields, and take field N\n"
     "                   (from 1) as the text; print the line, the delimiter\n"
     "                   and the result\n"
-    "  --delimiter C    the byte between fields: a tab unless given; \",\" reads\n"
-    "                   CSV, with quoted fields, doubled quotes and line\n"
-    "                   breaks inside quotes\n"
+    "  --delimiter C    the byte between fields: a tab unless given; read and\n"
+    "                   written as CSV with any delimiter, with quoted fields,\n"
+    "                   doubled quotes and line breaks inside quotes\n"
     "  --header         under --field, pass the first record of each file\n"
     "                   through, with the new column's name\n"
     "  --list           list the schemes: tag, number, mode, length limits\n"
@@ -78,12 +78,14 @@ const std::string_view help_text =
     "time. A share is cut, not rounded: 100.00 means every case was caught.\n"
     "\n"
     "Each line of a file (LF or CRLF ends it) is printed with a tab and its\n"
-    "result; under --complete a line prints its complete code instead. An\n"
-    "empty line prints an empty line and leaves the exit status alone. A\n"
-    "refused text prints \"refused\" in place of its result (-1 under\n"
-    "--as-export), and the reason goes to standard error. A UTF-8 byte-order\n"
-    "mark that begins a file is skipped; a file that is standard output too\n"
-    "is not read.\n"
+    "result; under --complete, --compact and --format a line prints only its\n"
+    "result, the complete code or the identifier's form. An empty line prints\n"
+    "an empty line and leaves the exit status alone. A refused text prints\n"
+    "\"refused\" in place of its result (-1 under --as-export), and the reason\n"
+    "goes to standard error. A UTF-8 byte-order mark that begins a file is\n"
+    "skipped; a file that is standard output too is not read. What is done\n"
+    "is written out whenever the tool would wait for more input, so that\n"
+    "each line typed, or piped from tail -f, gets its result at once.\n"
     "\n"
     "Exit status: 0 when all is well, 1 when a text was refused or a code was\n"
     "invalid, 2 on a usage, read or write error.\n";
@@ -273,8 +275,9 @@ Parsed parse(std::span<char *const> args)
                 }
                 command.field = *number;
             } else {
-                if (value.size() != 1 || value[0] == '\n' || value[0] == '\r') {
-                    return refuse("option --delimiter needs one byte, not a line end, not " + quoted(value));
+                // A quote opens a quoted field, so it cannot also part them.
+                if (value.size() != 1 || value[0] == '\n' || value[0] == '\r' || value[0] == '"') {
+                    return refuse("option --delimiter needs one byte, not a line end or a quote, not " + quoted(value));
                 }
                 command.delimiter = value[0];
                 delimiter_given = true;

@@ -9,13 +9,14 @@
 
 namespace kelvorn::tool {
 
-// Fields split at a delimiter byte. With "," they are read as CSV (RFC 4180)
-// has them: a field that begins with a quote ends at the next lone quote,
-// and may hold the delimiter and line ends; two quotes inside it stand for
-// one. Other delimiters split at every one, as cut does.
+// Fields split at a delimiter byte, read as CSV (RFC 4180) has them,
+// whatever the delimiter: spreadsheets quote the same way with ";" or a tab.
+// A field that begins with a quote ends at the next lone quote, and may
+// hold the delimiter and line ends; two quotes inside it stand for one. A
+// quote elsewhere is a byte like any other.
 class Fields {
 public:
-    Fields(std::size_t chosen, char delimiter) : chosen_(chosen), delimiter_(delimiter), quotes_(delimiter == ',') {}
+    Fields(std::size_t chosen, char delimiter) : chosen_(chosen), delimiter_(delimiter) {}
 
     // A new record begins.
     void start()
@@ -33,7 +34,7 @@ public:
             const bool chosen = number_ == chosen_;
             switch (state_) {
             case State::field_start:
-                if (quotes_ && piece.front() == '"') {
+                if (piece.front() == '"') {
                     state_ = State::quoted;
                     piece.remove_prefix(1);
                     continue;
@@ -82,19 +83,9 @@ public:
         }
     }
 
-    // The end of a line. Inside quotes it belongs to the field, as an LF,
-    // and the record goes on (true); elsewhere it ends the record (false).
-    template <typename Take>
-    bool line_end(Take &&take)
-    {
-        if (state_ != State::quoted) {
-            return false;
-        }
-        if (number_ == chosen_) {
-            take(std::string_view("\n", 1));
-        }
-        return true;
-    }
+    // Whether a quoted field is open: a line end then belongs to it, and
+    // the record goes on; at the end of the input, its quote is not closed.
+    [[nodiscard]] bool in_quotes() const { return state_ == State::quoted; }
 
     // The fields the record has, once it has ended.
     [[nodiscard]] std::size_t count() const { return number_; }
@@ -109,7 +100,6 @@ private:
 
     std::size_t chosen_;
     char delimiter_;
-    bool quotes_;
     std::size_t number_ = 1;
     State state_ = State::field_start;
 };

@@ -8,8 +8,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace kelvorn::tool {
 
@@ -20,15 +28,49 @@ enum class Line : std::uint8_t {
     long_,  // a line longer than the buffer, handed on in pieces
 };
 
+// How a line ended. The CR of a CRLF is not in the line, nor is a CR that
+// ends the input, but a field in quotes keeps them as they came.
+enum class LineEnd : std::uint8_t {
+    lf,
+    crlf,
+    cr,    // a CR, then the end of the input: a CRLF cut short
+    none,  // the end of the input, with no line end before it
+};
+
+// The bytes of a line end as the input had them.
+constexpr std::string_view text_of(LineEnd end)
+{
+    switch (end) {
+    case LineEnd::lf:
+        return "\n";
+    case LineEnd::crlf:
+        return "\r\n";
+    case LineEnd::cr:
+        return "\r";
+    case LineEnd::none:
+        break;
+    }
+    return {};
+}
+
 // A stream read in blocks and split at LF. A CR before the LF is dropped, so
 // files with Windows line ends read the same, and so is a CR that ends the
 // input: a CRLF line end cut short. Any other byte, NUL included, belongs to
 // its line. A UTF-8 byte-order mark at the start of the stream is skipped.
+//
+// The stream is read with the system's read, which gives what is there: a
+// pipe or a terminal hands on each line as it comes, where fread would wait
+// for a whole block. A read that came back short may have drained the
+// input, so the next one may wait: `before_wait` is called before it, for
+// the caller to write out what it has.
 class LineReader {
 public:
     static constexpr std::size_t buffer_size = std::size_t{1} << 16;
 
-    explicit LineReader(std::FILE *in) : in_(in), block_(buffer_size) {}
+    explicit LineReader(std::FILE *in, std::function<void()> before_wait = {})
+        : in_(descriptor(in)), before_wait_(std::move(before_wait)), block_(buffer_size)
+    {
+    }
 
     // Reads the next line. One that fits the buffer comes whole in `line`,
     // valid until the next call. A longer one goes to `take` in pieces, in
@@ -39,7 +81,7 @@ public:
     {
         for (;;) {
             if (const auto *lf = static_cast<const char *>(std::memchr(at(scan_), '\n', end_ - scan_))) {
-                line = without_cr(at(begin_), lf);
+                line = without_cr(at(begin_), lf, LineEnd::lf);
                 begin_ = scan_ = static_cast<std::size_t>(lf - block_.data()) + 1;
                 return Line::whole;
             }
@@ -48,19 +90,21 @@ public:
                 if (begin_ == end_) {
                     return Line::none;
                 }
-                line = without_cr(at(begin_), at(end_));
+                line = without_cr(at(begin_), at(end_), LineEnd::none);
                 begin_ = scan_ = end_;
                 return Line::whole;
             }
             if (begin_ == 0 && end_ == block_.size()) {
                 return pieces(take);
             }
-            // What is left of the line moves to the front, and more is read
-            // after it.
-            std::memmove(block_.data(), at(begin_), end_ - begin_);
-            end_ -= begin_;
-            scan_ = end_;
-            begin_ = 0;
+            if (end_ == block_.size()) {
+                // What is left of the line moves to the front, and more is
+                // read after it.
+                std::memmove(block_.data(), at(begin_), end_ - begin_);
+                end_ -= begin_;
+                scan_ = end_;
+                begin_ = 0;
+            }
             if (!fill(end_)) {
                 if (end_ > begin_) {
                     take(std::string_view(at(begin_), end_ - begin_));
@@ -70,39 +114,71 @@ public:
         }
     }
 
+    // How the line that next returned last ended.
+    [[nodiscard]] LineEnd end() const { return ending_; }
+
     // The system's error number of a failed read; 0 when none failed.
     [[nodiscard]] int error() const { return error_; }
 
 private:
+    static int descriptor(std::FILE *in)
+    {
+#ifdef _WIN32
+        return _fileno(in);
+#else
+        return fileno(in);
+#endif
+    }
+
     [[nodiscard]] const char *at(std::size_t index) const { return block_.data() + index; }
 
-    static std::string_view without_cr(const char *start, const char *stop)
+    // The line from `start` to `stop`, where it ends with `end`, or with a
+    // CR and then that.
+    std::string_view without_cr(const char *start, const char *stop, LineEnd end)
     {
+        ending_ = end;
         if (stop != start && stop[-1] == '\r') {
             --stop;
+            ending_ = end == LineEnd::lf ? LineEnd::crlf : LineEnd::cr;
         }
         return {start, static_cast<std::size_t>(stop - start)};
     }
 
-    // Reads into the buffer from `from` on, to its end or the input's. False
-    // when a read failed.
+    // Reads into the buffer from `from` on, as much as the input has, up to
+    // the buffer's end; at the end of the input, `ended_`. False when a read
+    // failed.
     bool fill(std::size_t from)
     {
-        const std::size_t got = std::fread(block_.data() + from, 1, block_.size() - from, in_);
-        end_ = from + got;
-        if (got < block_.size() - from) {
-            if (std::ferror(in_) != 0) {
-                error_ = errno;
-                ended_ = true;
-                return false;
-            }
-            ended_ = true;
+        if (drained_ && before_wait_) {
+            before_wait_();
         }
+        const std::size_t room = block_.size() - from;
+        long got = 0;
+        do {
+#ifdef _WIN32
+            got = _read(in_, block_.data() + from, static_cast<unsigned>(room));
+#else
+            got = static_cast<long>(::read(in_, block_.data() + from, room));
+#endif
+        } while (got < 0 && errno == EINTR);
+        if (got < 0) {
+            error_ = errno;
+            ended_ = true;
+            end_ = from;
+            return false;
+        }
+        end_ = from + static_cast<std::size_t>(got);
+        ended_ = got == 0;
+        drained_ = static_cast<std::size_t>(got) < room;
         if (!started_) {
-            started_ = true;
+            // A mark cut short by a read is finished by the next one.
             constexpr std::string_view bom = "\xEF\xBB\xBF";
-            if (std::string_view(block_.data(), end_).starts_with(bom)) {
+            const std::string_view so_far(block_.data(), end_);
+            if (so_far.starts_with(bom)) {
                 begin_ = scan_ = bom.size();
+                started_ = true;
+            } else if (ended_ || !bom.starts_with(so_far)) {
+                started_ = true;
             }
         }
         return true;
@@ -119,6 +195,7 @@ private:
                 begin_ = 0;
                 if (ended_ || !fill(0) || end_ == 0) {
                     begin_ = scan_ = end_ = 0;
+                    ending_ = cr_pending ? LineEnd::cr : LineEnd::none;
                     return error_ != 0 ? Line::none : Line::long_;
                 }
             }
@@ -142,17 +219,21 @@ private:
                 continue;
             }
             begin_ = scan_ = static_cast<std::size_t>(lf - block_.data()) + 1;
+            ending_ = cr_pending ? LineEnd::crlf : LineEnd::lf;
             return Line::long_;
         }
     }
 
-    std::FILE *in_;
+    int in_;  // the stream's descriptor
+    std::function<void()> before_wait_;
     std::vector<char> block_;
     std::size_t begin_ = 0;  // where the next line starts
     std::size_t scan_ = 0;   // up to here, no LF
     std::size_t end_ = 0;    // bytes in the buffer
     bool started_ = false;
     bool ended_ = false;
+    bool drained_ = false;  // the last read gave less than it asked for
+    LineEnd ending_ = LineEnd::none;
     int error_ = 0;
 };
 

@@ -85,6 +85,9 @@ public:
         return error_;
     }
 
+    // Writes what is buffered, before the tool may wait for more input.
+    void flush() { drain(); }
+
     [[nodiscard]] bool failed() const { return error_ != 0; }
 
 private:
@@ -184,8 +187,8 @@ public:
     }
 
     // Every line of a file, or of standard input ("-"), each printed with
-    // its result, or under --complete as its complete code; under --field,
-    // every record with its result.
+    // its result, or under --complete, --compact and --format as that
+    // result alone; under --field, every record with its result.
     Status run_file(std::string_view name)
     {
         const bool standard_input = name == "-";
@@ -207,7 +210,10 @@ public:
         if (is_standard_output(in)) {
             put_error("kelvorn: " + shown_name + ": input file is output file\n");
         } else {
-            LineReader reader(in);
+            // The results so far go out before a read that may wait: one
+            // who types a line, or a pipe that follows a log, sees each
+            // line's result as it comes.
+            LineReader reader(in, [this] { out_.flush(); });
             status = command_.field == 0 ? run_lines(reader, shown_name) : run_records(reader, shown_name);
             if (reader.error() != 0) {
                 report_system("cannot read " + shown_name, reader.error());
@@ -302,14 +308,9 @@ private:
             held_.clear();
             long_text_.reset();
             const std::uint64_t first_line = number + 1;
-            bool line_break = false;  // owed between two lines of the record
-            bool any = false;         // whether the record has begun
+            bool any = false;  // whether the record has begun
             bool blank = false;
             const auto echo = [&](std::string_view piece) {
-                if (line_break) {
-                    out_.put('\n');
-                    line_break = false;
-                }
                 out_.put(piece);
                 fields.feed(piece, hold);
             };
@@ -332,10 +333,12 @@ private:
                     echo(line);
                 }
                 any = true;
-                if (!fields.line_end(hold)) {
+                if (!fields.in_quotes()) {
                     break;
                 }
-                line_break = true;
+                // Inside quotes the line end is the field's, byte for byte,
+                // a CR included; the record goes on, unless the input ended.
+                echo(text_of(reader.end()));
             }
             if (blank) {
                 out_.put('\n');
@@ -348,15 +351,30 @@ private:
                 out_.put('\n');  // a record cut short by a failed read
                 break;
             }
+            if (fields.in_quotes()) {
+                // The input ended inside quotes. The quote is closed in the
+                // output, so that its line is well-formed CSV holding every
+                // byte of the fields, and the record is refused.
+                out_.put('"');
+                out_.put(command_.delimiter);
+                put_cell(command_.reading == Reading::as_export ? "-1" : "refused");
+                out_.put('\n');
+                put_error("kelvorn: " + std::string(info_.tag) + ": " + name + ", line " + std::to_string(first_line) +
+                          ": the quote that opens field " + std::to_string(fields.count()) + " is not closed\n");
+                header = false;
+                status = std::max(status, refused);
+                continue;
+            }
             out_.put(command_.delimiter);
             if (header) {
                 header = false;
-                out_.put(completing_ ? "code" : command_.form == Form::verify ? "verdict" : "check");
+                put_cell(completing_ ? "code" : command_.form == Form::verify ? "verdict" : "check");
                 out_.put('\n');
                 continue;
             }
             if (fields.count() < command_.field) {
-                out_.put("refused\n");
+                put_cell("refused");
+                out_.put('\n');
                 put_error("kelvorn: " + std::string(info_.tag) + ": " + name + ", line " + std::to_string(first_line) +
                           ": no field " + std::to_string(command_.field) + "; the line has " +
                           std::to_string(fields.count()) + "\n");
@@ -372,7 +390,7 @@ private:
                 code.append(held_, 0, at).append(outcome.check).append(held_, at);
                 put_cell(code);
             } else {
-                put_result(outcome, held_);
+                put_cell(result_of(outcome, held_));
             }
             out_.put('\n');
             status = std::max(status, conclude(outcome, name, first_line));
@@ -396,10 +414,14 @@ private:
         long_text_->feed(piece);
     }
 
-    // A field of the output, quoted under CSV when it must be.
+    // A field of the output, quoted as CSV when it holds the delimiter, a
+    // quote or a line end: a check character may be the delimiter itself
+    // (Code 39's space, Codabar's "-"), and the record must still split
+    // into its fields.
     void put_cell(std::string_view cell)
     {
-        if (command_.delimiter != ',' || cell.find_first_of(",\"\r\n") == std::string_view::npos) {
+        const std::array<char, 4> special = {command_.delimiter, '"', '\r', '\n'};
+        if (cell.find_first_of(std::string_view(special.data(), special.size())) == std::string_view::npos) {
             out_.put(cell);
             return;
         }
@@ -427,6 +449,23 @@ private:
         CodeWriter code(out_, info_.place);
         code.put(data);
         code.finish(check);
+    }
+
+    // The same as a cell of a record, quoted when it must be.
+    std::string result_of(const Outcome &outcome, std::string_view data)
+    {
+        if (export_writes_ && !outcome.refused()) {
+            const std::string_view text = data.substr(0, data.find('\0'));
+            const std::size_t at = check_index(info_.place, text.size() + info_.check_width, info_.check_width);
+            return std::string(text.substr(0, at)).append(outcome.check).append(text.substr(at));
+        }
+        if (outcome.refused()) {
+            return command_.reading == Reading::as_export ? "-1" : "refused";
+        }
+        if (command_.form == Form::verify) {
+            return outcome.valid ? "valid" : "invalid";
+        }
+        return std::string(outcome.check);
     }
 
     // What takes the place of a text's result; `data` is the text, or as

@@ -23,13 +23,12 @@ std::string percent(const Tally &tally)
     return tally.cases == 0 ? "-" : decimal(tally.detected * 10000 / tally.cases, 100, 2);
 }
 
-// A share as a fraction rounded to six decimals, for a spreadsheet.
+// A share as a fraction cut to six decimals, for a spreadsheet: cut as the
+// table's percent is, so that 1.000000 too means every case was detected.
 std::string fraction(const Tally &tally)
 {
     constexpr std::uint64_t millionths = 1000000;
-    return tally.cases == 0
-               ? ""
-               : decimal((2 * tally.detected * millionths + tally.cases) / (2 * tally.cases), millionths, 6);
+    return tally.cases == 0 ? "" : decimal(tally.detected * millionths / tally.cases, millionths, 6);
 }
 
 std::string right(const std::string &text, std::size_t width)

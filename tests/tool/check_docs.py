@@ -2,6 +2,9 @@
 """Holds the tool's three descriptions together: `kelvorn --help`, the manual
 page and the README's section on the tool name the same options and show the
 same usage lines, and the manual page renders through man without a warning.
+The README's sessions with the tool (a "$ " line, "> " lines going on with
+it, then what it prints) are run by sh with the built tool first on PATH, and
+must print what they show: standard output, then standard error.
 
 usage: check_docs.py KELVORN MANUAL_PAGE README
 """
@@ -58,6 +61,26 @@ readme_usage = [line.strip().removeprefix("usage:").strip() for line in tool_sec
 readme_options = {option for line in tool_section.splitlines() if re.match(r"- `-", line)
                   for option in OPTION.findall(" ".join(re.findall(r"`([^`]*)`", line.split(":", 1)[0])))}
 
+sessions = []  # (command, expected output)
+for line in tool_section.splitlines():
+    if line.startswith("    $ "):
+        sessions.append([line[6:], []])
+    elif sessions and line.startswith("    > ") and not sessions[-1][1]:
+        sessions[-1][0] += "\n" + line[6:]
+    elif sessions and line.startswith("    ") and line.strip():
+        sessions[-1][1].append(line[4:])
+    elif sessions and line.strip():
+        sessions.append(None)  # the block has ended
+sessions = [session for session in sessions if session]
+path = os.path.dirname(os.path.abspath(kelvorn)) + os.pathsep + os.environ.get("PATH", "")
+for command, expected in sessions:
+    ran = subprocess.run(["sh", "-c", command], capture_output=True, text=True, env={**os.environ, "PATH": path})
+    printed = (ran.stdout + ran.stderr).splitlines()
+    if printed != expected:
+        failures.append(f"README: $ {command}\n  prints {printed}\n  shows  {expected}")
+if len(sessions) < 10:
+    failures.append(f"the README shows too few sessions with the tool: {len(sessions)}")
+
 compare("usage lines", {"--help": help_usage, "the manual page": man_usage, "the README": readme_usage})
 compare("options", {"--help": help_options, "the manual page": man_options, "the README": readme_options})
 if len(help_options) < 8:
@@ -65,4 +88,5 @@ if len(help_options) < 8:
 
 if failures:
     sys.exit("\n".join(failures))
-print(f"--help, the manual page and the README agree: {len(help_options)} options, {len(help_usage)} usage lines")
+print(f"--help, the manual page and the README agree: {len(help_options)} options, {len(help_usage)} usage lines;"
+      f" the README's {len(sessions)} sessions print what they show")

@@ -1,10 +1,12 @@
 #include "tool/run_program.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -12,6 +14,7 @@
 #include <psapi.h>
 #else
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -157,6 +160,34 @@ struct Handle {
     }
 };
 
+// Starts `program` with `args` and the standard handles `startup` names.
+PROCESS_INFORMATION start(const fs::path &program, const std::vector<std::string> &args, STARTUPINFOW &startup)
+{
+    std::wstring command_line = L"\"" + program.wstring() + L"\"";
+    for (const std::string &arg : args) {
+        command_line.append(1, L' ').append(widened(quoted(arg)));
+    }
+    PROCESS_INFORMATION process{};
+    // Wine says ERROR_INTERNAL_ERROR when the new process died before it
+    // ran: so it does when the kernel has put the loader's heap where Wine
+    // maps its shared user data. The layout is random, and another start
+    // succeeds; cmake/wine-run turns the randomisation off where the system
+    // lets it, and this covers the rest.
+    const int tries = under_wine() ? 3 : 1;
+    for (int attempt = 1;; ++attempt) {
+        if (CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                           &process) != 0) {
+            break;
+        }
+        const DWORD error = GetLastError();
+        if (error != ERROR_INTERNAL_ERROR || attempt == tries) {
+            throw std::runtime_error("cannot start " + program.string() + ": " + system_error(error) +
+                                     (attempt > 1 ? " (tried " + std::to_string(attempt) + " times)" : ""));
+        }
+    }
+    return process;
+}
+
 Finished spawn(const fs::path &program, const std::vector<std::string> &args, const Scratch &scratch, const Plan &plan)
 {
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
@@ -202,34 +233,13 @@ Finished spawn(const fs::path &program, const std::vector<std::string> &args, co
     Handle err;
     open(err, (scratch.dir / "err").string(), GENERIC_WRITE, CREATE_ALWAYS);
 
-    std::wstring command_line = L"\"" + program.wstring() + L"\"";
-    for (const std::string &arg : args) {
-        command_line.append(1, L' ').append(widened(quoted(arg)));
-    }
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = in.value;
     startup.hStdOutput = out.value;
     startup.hStdError = err.value;
-    PROCESS_INFORMATION process{};
-    // Wine says ERROR_INTERNAL_ERROR when the new process died before it
-    // ran: so it does when the kernel has put the loader's heap where Wine
-    // maps its shared user data. The layout is random, and another start
-    // succeeds; cmake/wine-run turns the randomisation off where the system
-    // lets it, and this covers the rest.
-    const int tries = under_wine() ? 3 : 1;
-    for (int attempt = 1;; ++attempt) {
-        if (CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                           &process) != 0) {
-            break;
-        }
-        const DWORD error = GetLastError();
-        if (error != ERROR_INTERNAL_ERROR || attempt == tries) {
-            throw std::runtime_error("cannot start " + program.string() + ": " + system_error(error) +
-                                     (attempt > 1 ? " (tried " + std::to_string(attempt) + " times)" : ""));
-        }
-    }
+    PROCESS_INFORMATION process = start(program, args, startup);
     // The child has its own copies.
     in.close();
     out.close();
@@ -404,6 +414,308 @@ Finished run_program_to_full_device(std::string_view name, const std::vector<std
 Finished run_program_streamed(std::string_view name, const std::vector<std::string> &args, const StreamedInput &input)
 {
     return run(name, args, {{}, &input, Plan::Output::discarded});
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// What one wait for output found.
+enum class Got : std::uint8_t { data, ended, timed_out };
+
+fs::path program_path(std::string_view name)
+{
+    fs::path program = own_directory() / std::string(name);
+#ifdef _WIN32
+    program += ".exe";
+#endif
+    return program;
+}
+
+}  // namespace
+
+#ifdef _WIN32
+
+struct Dialogue::Program {
+    Handle feed;    // our end of its standard input
+    Handle output;  // our end of its standard output
+    PROCESS_INFORMATION process{};
+    bool running = false;
+
+    Program(const fs::path &path, const std::vector<std::string> &args)
+    {
+        SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+        Handle in;
+        Handle out;
+        Handle err;
+        // Our ends are not inherited: the child holding the feed open would
+        // never see its input end.
+        if (CreatePipe(&in.value, &feed.value, &inherit, 0) == 0 ||
+            SetHandleInformation(feed.value, HANDLE_FLAG_INHERIT, 0) == 0 ||
+            CreatePipe(&output.value, &out.value, &inherit, 0) == 0 ||
+            SetHandleInformation(output.value, HANDLE_FLAG_INHERIT, 0) == 0) {
+            throw std::runtime_error("no pipes for " + path.string() + ": " + system_error(GetLastError()));
+        }
+        err.value = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (err.value == INVALID_HANDLE_VALUE) {
+            throw std::runtime_error("cannot open NUL for " + path.string() + ": " + system_error(GetLastError()));
+        }
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = in.value;
+        startup.hStdOutput = out.value;
+        startup.hStdError = err.value;
+        process = start(path, args, startup);
+        running = true;
+    }
+
+    Program(const Program &) = delete;
+    Program &operator=(const Program &) = delete;
+
+    ~Program()
+    {
+        if (running) {
+            TerminateProcess(process.hProcess, 255);
+            WaitForSingleObject(process.hProcess, INFINITE);
+        }
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+
+    void write(std::string_view bytes)
+    {
+        while (!bytes.empty()) {
+            DWORD written = 0;
+            if (WriteFile(feed.value, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) == 0) {
+                throw std::runtime_error("cannot write to the program: " + system_error(GetLastError()));
+            }
+            bytes.remove_prefix(written);
+        }
+    }
+
+    void close_input() { feed.close(); }
+
+    // An anonymous pipe cannot be waited on with a time limit; it is asked
+    // what it holds, and read only when that is something.
+    Got read_some(std::string &into, Clock::time_point deadline)
+    {
+        for (;;) {
+            DWORD available = 0;
+            if (PeekNamedPipe(output.value, nullptr, 0, nullptr, &available, nullptr) == 0) {
+                return Got::ended;  // the program has closed its end
+            }
+            if (available > 0) {
+                std::string bytes(std::min<DWORD>(available, 4096), '\0');
+                DWORD got = 0;
+                if (ReadFile(output.value, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) == 0) {
+                    return Got::ended;
+                }
+                // Text-mode CRLF line ends are turned back into LF line by
+                // line, by the caller.
+                into.append(bytes.data(), got);
+                return Got::data;
+            }
+            if (Clock::now() >= deadline) {
+                return Got::timed_out;
+            }
+            Sleep(5);
+        }
+    }
+
+    std::optional<int> wait(Clock::time_point deadline)
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (WaitForSingleObject(process.hProcess, static_cast<DWORD>(std::max<long long>(left, 0))) != WAIT_OBJECT_0) {
+            return std::nullopt;
+        }
+        running = false;
+        DWORD status = 0;
+        GetExitCodeProcess(process.hProcess, &status);
+        return static_cast<int>(status);
+    }
+};
+
+#else
+
+struct Dialogue::Program {
+    int feed = -1;    // our end of its standard input
+    int output = -1;  // our end of its standard output
+    pid_t child = 0;
+    bool running = false;
+
+    Program(const fs::path &path, const std::vector<std::string> &args)
+    {
+        int in[2] = {-1, -1};
+        int out[2] = {-1, -1};
+        // Close-on-exec, so that the child holds only the ends it is given.
+        if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) {
+            const int error = errno;
+            for (const int fd : {in[0], in[1], out[0], out[1]}) {
+                if (fd >= 0) {
+                    close(fd);
+                }
+            }
+            throw std::runtime_error("no pipes for " + path.string() + ": " + system_error(error));
+        }
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_adddup2(&files, in[0], 0);
+        posix_spawn_file_actions_adddup2(&files, out[1], 1);
+        posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+        std::string program = path.string();
+        std::vector<char *> argv{program.data()};
+        std::vector<std::string> copies(args);
+        for (std::string &arg : copies) {
+            argv.push_back(arg.data());
+        }
+        argv.push_back(nullptr);
+        const int failed = posix_spawn(&child, program.c_str(), &files, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&files);
+        close(in[0]);
+        close(out[1]);
+        feed = in[1];
+        output = out[0];
+        if (failed != 0) {
+            close(feed);
+            close(output);
+            throw std::runtime_error("cannot start " + program + ": " + system_error(failed));
+        }
+        running = true;
+        // A program that has ended fails a write, not the test.
+        signal(SIGPIPE, SIG_IGN);
+    }
+
+    Program(const Program &) = delete;
+    Program &operator=(const Program &) = delete;
+
+    ~Program()
+    {
+        close_input();
+        close(output);
+        if (running) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+        }
+    }
+
+    void write(std::string_view bytes) const
+    {
+        while (!bytes.empty()) {
+            const ssize_t written = ::write(feed, bytes.data(), bytes.size());
+            if (written < 0 && errno == EINTR) {
+                continue;
+            }
+            if (written <= 0) {
+                throw std::runtime_error("cannot write to the program: " + system_error(errno));
+            }
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+        }
+    }
+
+    void close_input()
+    {
+        if (feed >= 0) {
+            close(feed);
+            feed = -1;
+        }
+    }
+
+    Got read_some(std::string &into, Clock::time_point deadline) const
+    {
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            pollfd ready{output, POLLIN, 0};
+            const int polled = poll(&ready, 1, static_cast<int>(std::max<long long>(left, 0)));
+            if (polled < 0 && errno == EINTR) {
+                continue;
+            }
+            if (polled == 0) {
+                return Got::timed_out;
+            }
+            char bytes[4096];
+            const ssize_t got = read(output, bytes, sizeof bytes);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                return Got::ended;
+            }
+            into.append(bytes, static_cast<std::size_t>(got));
+            return Got::data;
+        }
+    }
+
+    // The program has closed its output, so it is ending; the deadline
+    // still guards a program that closed it and went on.
+    std::optional<int> wait(Clock::time_point deadline)
+    {
+        for (;;) {
+            int wait_status = 0;
+            const pid_t ended = waitpid(child, &wait_status, WNOHANG);
+            if (ended == child) {
+                running = false;
+                return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
+            }
+            if (Clock::now() >= deadline) {
+                return std::nullopt;
+            }
+            usleep(5000);
+        }
+    }
+};
+
+#endif
+
+Dialogue::Dialogue(std::string_view name, const std::vector<std::string> &args)
+    : program_(std::make_unique<Program>(program_path(name), args))
+{
+}
+
+Dialogue::~Dialogue() = default;
+
+void Dialogue::say(std::string_view bytes) { program_->write(bytes); }
+
+std::optional<std::string> Dialogue::next_line(std::chrono::seconds guard)
+{
+    const Clock::time_point deadline = Clock::now() + guard;
+    for (;;) {
+        if (const std::size_t lf = pending_.find('\n'); lf != std::string::npos) {
+            std::string line = pending_.substr(0, lf + 1);
+            pending_.erase(0, lf + 1);
+#ifdef _WIN32
+            line = unix_line_ends(line);
+#endif
+            return line;
+        }
+        if (program_->read_some(pending_, deadline) != Got::data) {
+            return std::nullopt;
+        }
+    }
+}
+
+std::optional<Dialogue::End> Dialogue::finish(std::chrono::seconds guard)
+{
+    const Clock::time_point deadline = Clock::now() + guard;
+    program_->close_input();
+    for (;;) {
+        const Got got = program_->read_some(pending_, deadline);
+        if (got == Got::timed_out) {
+            return std::nullopt;
+        }
+        if (got == Got::ended) {
+            break;
+        }
+    }
+    const std::optional<int> status = program_->wait(deadline);
+    if (!status) {
+        return std::nullopt;
+    }
+#ifdef _WIN32
+    pending_ = unix_line_ends(pending_);
+#endif
+    return End{std::exchange(pending_, {}), *status};
 }
 
 }  // namespace kelvorn::test

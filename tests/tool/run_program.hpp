@@ -3,7 +3,10 @@
 // go through files, so no pipe can fill up and block either side.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,5 +49,39 @@ struct StreamedInput {
     std::string tail;
 };
 Finished run_program_streamed(std::string_view name, const std::vector<std::string> &args, const StreamedInput &input);
+
+// A program run with a pipe to its standard input and one from its standard
+// output, written to and read from while it runs, as a user at a terminal
+// or a pipeline would; standard error goes to the null device. Each wait
+// has a guard, so that a program that never answers fails the test rather
+// than hanging it; the guard is long, as a working program answers at once.
+class Dialogue {
+public:
+    Dialogue(std::string_view name, const std::vector<std::string> &args);
+    Dialogue(const Dialogue &) = delete;
+    Dialogue &operator=(const Dialogue &) = delete;
+    ~Dialogue();  // ends the program if it still runs
+
+    // Writes to the program's standard input, which stays open.
+    void say(std::string_view bytes);
+
+    // The next line the program writes, with its "\n"; none if the guard
+    // passes first or the output ends before a whole line.
+    std::optional<std::string> next_line(std::chrono::seconds guard);
+
+    // Closes the program's standard input and waits for it to end: what it
+    // wrote after the lines read, and its exit status; none if the guard
+    // passes first.
+    struct End {
+        std::string rest;
+        int status;
+    };
+    std::optional<End> finish(std::chrono::seconds guard);
+
+private:
+    struct Program;
+    std::unique_ptr<Program> program_;
+    std::string pending_;  // read, not yet handed on
+};
 
 }  // namespace kelvorn::test

@@ -8,9 +8,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <kelvorn/kelvorn.hpp>
@@ -614,7 +616,7 @@ TEST(Tool, UsageErrors)
         {{"--field", "2", "--delimiter", ";;", "luhn", "-"},
          "",
          "",
-         "kelvorn: option --delimiter needs one byte, not a line end, not \";;\"\n" + usage,
+         "kelvorn: option --delimiter needs one byte, not a line end or a quote, not \";;\"\n" + usage,
          failed,
          "one byte"},
         {{"--header", "luhn", "-"}, "", "", "kelvorn: --header needs --field\n" + usage, failed, "--header alone"},
@@ -772,12 +774,24 @@ TEST(Tool, Profiles)
          "mod11-x,9,0,single,920,0,920,1.000000\n"
          "mod11-x,9,0,adjacent,810,0,810,1.000000\n"
          "mod11-x,9,0,jump,720,0,720,1.000000\n"
-         "mod11-x,9,0,twin,720,0,810,0.888889\n"
+         "mod11-x,9,0,twin,720,0,810,0.888888\n"
          "mod11-x,9,0,jump-twin,720,0,720,1.000000\n"
-         "mod11-x,9,0,phonetic,128,0,144,0.888889\n",
+         "mod11-x,9,0,phonetic,128,0,144,0.888888\n",
          "",
          done,
-         "CSV, options in any order"},
+         "CSV, options in any order; a share is cut, 0.888888 and not 0.888889"},
+        {{"--profile", "--csv", "luhn"},
+         "",
+         "scheme,length,samples,class,detected,by_format,cases,share\n"
+         "Loons,15,0,single,1440,0,1440,1.000000\n"
+         "Loons,15,0,adjacent,1320,0,1350,0.977777\n"
+         "Loons,15,0,jump,0,0,1260,0.000000\n"
+         "Loons,15,0,twin,1260,0,1350,0.933333\n"
+         "Loons,15,0,jump-twin,1120,0,1260,0.888888\n"
+         "Loons,15,0,phonetic,210,0,240,0.875000\n",
+         "",
+         done,
+         "the CSV's shares cut as the table's are: 97.77 there, 0.977777 here"},
         {{"--profile", "--length", "2", "isbn-13", "--csv"},
          "",
          "",
@@ -1154,12 +1168,12 @@ TEST(Tool, ReadsOneFieldOfEachRecord)
          "",
          done,
          "a tab by default; the record, the delimiter and the result"},
-        {{"--field=3", "luhn", "-"},
+        {{"--field=2", "luhn", "-"},
          "\"x\ty\"\t12\n",
          "\"x\ty\"\t12\t5\n",
          "",
          done,
-         "--field=N; quotes are plain bytes between tabs"},
+         "--field=N; between tabs too a quoted field holds the delimiter"},
         {with(csv, {"--verify", "luhn", "-"}), "\"Doe, J\",4111111111111111\n", "\"Doe, J\",4111111111111111,valid\n",
          "", done, "a quoted delimiter"},
         {with(csv, {"--verify", "luhn", "-"}), "x,\"4111111111111111\"\n", "x,\"4111111111111111\",valid\n", "", done,
@@ -1173,9 +1187,9 @@ TEST(Tool, ReadsOneFieldOfEachRecord)
          "\"two\nlines\",79927398713,valid\nc,x1,refused\n",
          "kelvorn: Loons: standard input, line 3: \"x\" at position 1 is not a digit\n", refused,
          "a line break inside quotes; the next record's line is named"},
-        {with(csv, {"luhn", "-"}), "x,\"12\r\n34\"\n", "x,\"12\n34\",refused\n",
-         "kelvorn: Loons: standard input, line 1: \"\\x0A\" at position 3 is not a digit\n", refused,
-         "the line break belongs to the chosen field, and the record's first line is named"},
+        {with(csv, {"luhn", "-"}), "x,\"12\r\n34\"\n", "x,\"12\r\n34\",refused\n",
+         "kelvorn: Loons: standard input, line 1: \"\\x0D\" at position 3 is not a digit\n", refused,
+         "the line break, CR and LF, belongs to the chosen field, and the record's first line is named"},
         {with(csv, {"luhn", "-"}), "a,7992739871\r\nb,12\r\n", "a,7992739871,3\nb,12,5\n", "", done, "CRLF"},
         {with(csv, {"--header", "luhn", "-"}), "name,number\nx,7992739871\n", "name,number,check\nx,7992739871,3\n", "",
          done, "a header, passed with the new column's name"},
@@ -1200,9 +1214,93 @@ TEST(Tool, ReadsOneFieldOfEachRecord)
         {with(csv, {"--as-export", "codabar", "-"}), "x,A1234B\ny,A12x\n", "x,A1234B,A12345B\ny,A12x,-1\n",
          "kelvorn: M16: standard input, line 2: \"x\" at position 4 is not a Codabar character\n", refused,
          "what the export writes"},
-        {with(csv, {"luhn", "-"}), "a,\"12\n", "a,\"12,refused\n",
-         "kelvorn: Loons: standard input, line 1: \"\\x0A\" at position 3 is not a digit\n", refused,
-         "quotes left open at the end of the input"},
+    });
+}
+
+TEST(Tool, QuotesAsCsvWithEveryDelimiter)
+{
+    const auto fields = [](int field, const std::string &delimiter, std::vector<std::string> more) {
+        std::vector<std::string> args = {"--field", std::to_string(field), "--delimiter", delimiter};
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    expect_cases({
+        {fields(2, ";", {"--verify", "iban", "-"}), "\"Doe; J\";DE89 3704 0044 0532 0130 00\n",
+         "\"Doe; J\";DE89 3704 0044 0532 0130 00;valid\n", "", done, "a European file: \";\" inside quotes"},
+        {fields(1, ";", {"--verify", "iban", "-"}), "\"DE89 3704 0044 0532 0130 00\";\"a;b\"\"c\"\n",
+         "\"DE89 3704 0044 0532 0130 00\";\"a;b\"\"c\";valid\n", "", done,
+         "the chosen field quoted, and a doubled quote after it"},
+        {fields(2, "\t", {"--verify", "luhn", "-"}), "\"a\tb\"\t\"7992\n739871\"\n",
+         "\"a\tb\"\t\"7992\n739871\"\trefused\n",
+         "kelvorn: Loons: standard input, line 1: \"\\x0A\" at position 5 is not a digit\n", refused,
+         "a tab and a line end inside quotes between tabs"},
+        {fields(2, "\t", {"luhn", "-"}), "a\"b\t12\n", "a\"b\t12\t5\n", "", done,
+         "a quote inside a field is a byte like any other"},
+        {fields(1, " ", {"code39", "-"}), "Z3 k\n", "Z3 k \" \"\n", "", done,
+         "a check character that is the delimiter is quoted: Code 39's space"},
+        {fields(2, "-", {"codabar", "-"}), "x-A5B\n", "x-A5B-\"-\"\n", "", done, "and Codabar's \"-\""},
+        {fields(2, "-", {"--as-export", "codabar", "-"}), "x-A5B\n", "x-A5B-\"A5-B\"\n", "", done,
+         "the text the export writes"},
+        {fields(2, "-", {"--complete", "codabar", "-"}), "x-A5B\n", "x-A5B-\"A5-B\"\n", "", done, "a complete code"},
+        {fields(1, ",", {"code39", "-"}), "Z3\n", "Z3, \n", "", done, "a space is no delimiter here"},
+        {fields(1, "c", {"--header", "luhn", "-"}), "n\n1\n", "nc\"check\"\n1c8\n", "", done, "and the header's name"},
+        {fields(1, "d", {"--verify", "luhn", "-"}), "19\nx9\n", "19d\"invalid\"\nx9d\"refused\"\n",
+         "kelvorn: Loons: standard input, line 2: \"x\" at position 1 is not a digit\n", refused, "and a verdict"},
+        {fields(2, "e", {"luhn", "-"}), "1\n", "1e\"refused\"\n",
+         "kelvorn: Loons: standard input, line 1: no field 2; the line has 1\n", refused, "a record without the field"},
+        {fields(1, "\"", {"luhn", "-"}), "", "",
+         "kelvorn: option --delimiter needs one byte, not a line end or a quote, not \"\"\"\n" + usage, failed,
+         "a quote opens a quoted field, and cannot part fields"},
+    });
+}
+
+TEST(Tool, KeepsTheLineEndsInsideQuotes)
+{
+    const auto csv = [](int field, std::vector<std::string> more) {
+        std::vector<std::string> args = {"--field", std::to_string(field), "--delimiter", ","};
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    expect_cases({
+        {csv(3, {"--verify", "card", "-"}), "x,\"ab\r\ncd\",4111111111111111\r\n",
+         "x,\"ab\r\ncd\",4111111111111111,valid\n", "", done,
+         "a CRLF inside quotes is echoed as it came; the record's own CRLF ends it"},
+        {csv(3, {"--verify", "card", "-"}), "x,\"ab\ncd\",4111111111111111\r\ny,\"e\r\n\r\nf\",79927398713\n",
+         "x,\"ab\ncd\",4111111111111111,valid\ny,\"e\r\n\r\nf\",79927398713,valid\n", "", done,
+         "an LF alone stays an LF; an empty line inside quotes keeps its CRLF"},
+        {csv(1, {"--lax", "--complete", "luhn", "-"}), "\"1\r\n2\"\n", "\"1\r\n2\",\"1\r\n25\"\n", "", done,
+         "the chosen field holds the CR and the LF, and so does its complete code"},
+        {csv(2, {"--header", "luhn", "-"}), "\"na\r\nme\",number\r\nx,12\r\n", "\"na\r\nme\",number,check\nx,12,5\n",
+         "", done, "in a header"},
+    });
+}
+
+TEST(Tool, RefusesAQuoteThatIsNotClosed)
+{
+    const auto csv = [](int field, std::vector<std::string> more) {
+        std::vector<std::string> args = {"--field", std::to_string(field), "--delimiter", ","};
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    const auto open_quote = [](int line, int field) {
+        return "kelvorn: card: standard input, line " + std::to_string(line) + ": the quote that opens field " +
+               std::to_string(field) + " is not closed\n";
+    };
+    expect_cases({
+        {csv(2, {"--verify", "card", "-"}), "x,\"4111111111111111", "x,\"4111111111111111\",refused\n",
+         open_quote(1, 2), refused, "the input ends inside quotes, with no LF: none is added, and the quote is closed"},
+        {csv(2, {"--verify", "card", "-"}), "x,\"4111111111111111\n", "x,\"4111111111111111\n\",refused\n",
+         open_quote(1, 2), refused, "the LF the input had is kept inside the quotes"},
+        {csv(2, {"--verify", "card", "-"}), "x,\"4111111111111111\r", "x,\"4111111111111111\r\",refused\n",
+         open_quote(1, 2), refused, "and so is a CR that ends the input"},
+        {csv(2, {"--verify", "card", "-"}), "a,4111111111111111\n\"b\nc,4111111111111111\n",
+         "a,4111111111111111,valid\n\"b\nc,4111111111111111\n\",refused\n", open_quote(2, 1), refused,
+         "in a field before the chosen one; the record's first line is named"},
+        {csv(2, {"--verify", "--as-export", "luhn", "-"}), "x,\"1", "x,\"1\",-1\n",
+         "kelvorn: Loons: standard input, line 1: the quote that opens field 2 is not closed\n", refused,
+         "-1 under --as-export"},
+        {csv(2, {"--verify", "card", "-"}), "x,\"4111111111111111\"\n", "x,\"4111111111111111\",valid\n", "", done,
+         "a closed quote at the end of a line is no such thing"},
     });
 }
 
@@ -1217,6 +1315,16 @@ TEST(Tool, ReadsAFieldLongerThanTheBuffer)
 
     const Finished completed = kelvorn({"--field", "2", "--delimiter", ",", "--complete", "luhn", "-"}, record + "\n");
     EXPECT_EQ(completed.out, record + "," + digits + std::string(expected.text()) + "\n");
+
+    // A long line in pieces reports its line end as a whole one does.
+    const std::string letters(70000, 'a');
+    const Finished quoted = kelvorn({"--field", "2", "--delimiter", ",", "luhn", "-"},
+                                    "\"" + letters + "\r\nb\",12\r\n\"" + letters + "\r\n" + letters + "\",34\r\n");
+    EXPECT_TRUE(quoted.out == "\"" + letters + "\r\nb\",12,5\n\"" + letters + "\r\n" + letters + "\",34,9\n")
+        << "the CRs inside quotes were not kept";
+    const Finished open = kelvorn({"--field", "2", "--delimiter", ",", "luhn", "-"}, "x,\"" + digits);
+    EXPECT_EQ(open.out, "x,\"" + digits + "\",refused\n");
+    EXPECT_EQ(open.err, "kelvorn: Loons: standard input, line 1: the quote that opens field 2 is not closed\n");
 
     std::string bad = digits;
     bad[65537] = 'x';
@@ -1368,6 +1476,62 @@ TEST(Tool, BatchMemoryDoesNotGrowWithTheLine)
     EXPECT_EQ(completed.err, "");
     EXPECT_EQ(completed.status, done);
     expect_small(completed, "completed");
+}
+
+// Through pipes that stay open, as from a terminal or `tail -f`: each line's
+// result must come while the tool waits for the next line. The guard only
+// turns a tool that never answers into a failure instead of a hang.
+TEST(Tool, AnswersEachLineWhileTheInputStaysOpen)
+{
+    constexpr std::chrono::seconds guard{120};
+    struct Exchange {
+        std::vector<std::string> args;
+        std::vector<std::pair<std::string, std::string>> lines;  // written, then the lines awaited
+        int status;
+        const char *why;
+    };
+    const std::vector<Exchange> exchanges = {
+        {{"--verify", "-f", "-", "luhn"},
+         {{"79927398713\n", "79927398713\tvalid\n"}, {"12\n", "12\tinvalid\n"}},
+         refused,
+         "a line at a time"},
+        {{"--complete", "luhn", "-"},
+         {{"7992739871\r\n", "79927398713\n"}, {"x\n", "x\trefused\n"}},
+         refused,
+         "a CRLF line, and a refused one"},
+        {{"--field", "2", "--delimiter", ",", "--verify", "luhn", "-"},
+         {{"a,79927398713\n", "a,79927398713,valid\n"}, {"\"b\n", "\"b\n"}, {"c\",12\n", "c\",12,invalid\n"}},
+         refused,
+         "records, one across two lines"},
+        {{"--verify", "luhn", "-"},
+         {{"\xEF\xBB", ""},
+          {"\xBF"
+           "79927398713\n",
+           "79927398713\tvalid\n"}},
+         done,
+         "a byte-order mark in two writes"},
+    };
+    for (const Exchange &exchange : exchanges) {
+        SCOPED_TRACE(exchange.why);
+        Dialogue tool("kelvorn", exchange.args);
+        for (const auto &[said, answer] : exchange.lines) {
+            tool.say(said);
+            if (answer.empty()) {
+                continue;
+            }
+            std::string answered;
+            while (answered.size() < answer.size()) {
+                const std::optional<std::string> line = tool.next_line(guard);
+                ASSERT_TRUE(line.has_value()) << "no answer to " << said << " while the input was open";
+                answered += *line;
+            }
+            EXPECT_EQ(answered, answer);
+        }
+        const std::optional<Dialogue::End> end = tool.finish(guard);
+        ASSERT_TRUE(end.has_value()) << "the tool did not end with its input";
+        EXPECT_EQ(end->rest, "");
+        EXPECT_EQ(end->status, exchange.status);
+    }
 }
 
 TEST(Tool, BatchVerifies)
