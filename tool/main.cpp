@@ -451,37 +451,26 @@ private:
         code.finish(check);
     }
 
-    // The same as a cell of a record, quoted when it must be.
-    std::string result_of(const Outcome &outcome, std::string_view data)
+    // What takes the place of a text's result; `data` is the text, or as
+    // much of it as was kept. In a record it is a cell, quoted when it
+    // must be.
+    std::string result_of(const Outcome &outcome, std::string_view data) const
     {
-        if (export_writes_ && !outcome.refused()) {
-            const std::string_view text = data.substr(0, data.find('\0'));
-            const std::size_t at = check_index(info_.place, text.size() + info_.check_width, info_.check_width);
-            return std::string(text.substr(0, at)).append(outcome.check).append(text.substr(at));
-        }
         if (outcome.refused()) {
             return command_.reading == Reading::as_export ? "-1" : "refused";
         }
         if (command_.form == Form::verify) {
             return outcome.valid ? "valid" : "invalid";
         }
-        return std::string(outcome.check);
+        if (export_writes_) {
+            const std::string_view text = data.substr(0, data.find('\0'));  // the export's text ends at its first NUL
+            const std::size_t at = check_index(info_.place, text.size() + info_.check_width, info_.check_width);
+            return std::string(text.substr(0, at)).append(outcome.check).append(text.substr(at));
+        }
+        return outcome.check;
     }
 
-    // What takes the place of a text's result; `data` is the text, or as
-    // much of it as was kept.
-    void put_result(const Outcome &outcome, std::string_view data)
-    {
-        if (outcome.refused()) {
-            out_.put(command_.reading == Reading::as_export ? "-1" : "refused");
-        } else if (command_.form == Form::verify) {
-            out_.put(outcome.valid ? "valid" : "invalid");
-        } else if (export_writes_) {
-            put_code(data.substr(0, data.find('\0')), outcome.check);  // the export's text ends at its first NUL
-        } else {
-            out_.put(outcome.check);
-        }
-    }
+    void put_result(const Outcome &outcome, std::string_view data) { out_.put(result_of(outcome, data)); }
 
     // Says why a text was refused, naming the file and line it came from,
     // if any; the status it leaves.
