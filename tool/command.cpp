@@ -10,8 +10,8 @@
 namespace kelvorn::tool {
 
 const std::string_view usage_text =
-    "usage: kelvorn [OPTION]... SCHEME TEXT [MODE]\n"
-    "       kelvorn [OPTION]... -f FILE [-f FILE]... SCHEME [MODE]\n"
+    "usage: kelvorn [ACTION] [OPTION]... SCHEME TEXT [MODE]\n"
+    "       kelvorn [ACTION] [OPTION]... -f FILE [-f FILE]... SCHEME [MODE]\n"
     "       kelvorn --list | --help | --version\n"
     "       kelvorn --profile [--length N] [--csv] SCHEME | --all\n";
 
@@ -19,8 +19,13 @@ const std::string_view usage_text =
 // holds the three together.
 const std::string_view help_text =
     "\n"
-    "Prints the check character of TEXT under SCHEME: a check digit, or for\n"
-    "M16 and M43 a Codabar or Code 39 character.\n"
+    "  kelvorn verify card \"4111 1111 1111 1111\"    valid\n"
+    "  kelvorn check isbn 0-8044-2957             X\n"
+    "\n"
+    "ACTION is what is done with TEXT under SCHEME: check (when none is given)\n"
+    "prints its check character, a check digit or for M16 and M43 a Codabar or\n"
+    "Code 39 character; verify judges TEXT as a complete code; complete,\n"
+    "compact and format print it as the options of those names do.\n"
     "\n"
     "  SCHEME  a tag, export name, alias or ordinal that --list shows, in any case\n"
     "  TEXT    the data, or under --verify the complete code; \"-\" reads texts\n"
@@ -93,6 +98,17 @@ const std::string_view help_text =
 namespace {
 
 enum class Group : std::uint8_t { form, reading, information, columns };
+
+// The actions, as a first operand: each the same as its option.
+struct Action {
+    std::string_view word;
+    Form form;
+};
+
+constexpr std::array actions = {
+    Action{"check", Form::check},     Action{"verify", Form::verify}, Action{"complete", Form::complete},
+    Action{"compact", Form::compact}, Action{"format", Form::format},
+};
 
 // The options that take no argument, each setting one value of its group.
 struct Flag {
@@ -313,8 +329,27 @@ Parsed parse(std::span<char *const> args)
         command.information = static_cast<Information>(information->value);
         return {command, {}};
     }
+    // An action word before the scheme (no scheme has such a name).
+    const Action *action = nullptr;
+    if (literal_from > 0 && operands.size() > 1) {
+        for (const Action &candidate : actions) {
+            if (candidate.word == operands[0]) {
+                action = &candidate;
+            }
+        }
+    }
+    if (action != nullptr) {
+        operands.erase(operands.begin());
+        literal_from = literal_from == args.size() ? literal_from : literal_from - 1;
+        command.form = action->form;
+        command.form_given = true;
+    }
     if (const Flag *form = chosen[static_cast<std::size_t>(Group::form)]) {
+        if (action != nullptr && action->form != static_cast<Form>(form->value)) {
+            return refuse(std::string(action->word) + " and " + std::string(form->name) + " exclude each other");
+        }
         command.form = static_cast<Form>(form->value);
+        command.form_given = true;
     }
     if (const Flag *reading = chosen[static_cast<std::size_t>(Group::reading)]) {
         command.reading = static_cast<Reading>(reading->value);

@@ -34,6 +34,7 @@ struct Source {
 struct Command {
     Information information = Information::none;
     Form form = Form::check;
+    bool form_given = false;  // by an action word or its option, not by default
     Reading reading = Reading::strict;
     Scheme scheme;
     std::string_view mode;

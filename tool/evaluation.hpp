@@ -53,6 +53,9 @@ public:
 
     [[nodiscard]] Outcome operator()(std::string_view text);
 
+    // Whether the text is a valid complete code, read as the command reads.
+    [[nodiscard]] bool is_valid_code(std::string_view text) const { return verifies_(text, options_).valid; }
+
     using Checks = Check (*)(std::string_view text, const Options &options);
     using Verifies = Verdict (*)(std::string_view code, const Options &options);
 

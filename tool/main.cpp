@@ -183,7 +183,9 @@ public:
             put_result(outcome, text);
         }
         out_.put('\n');
-        return conclude(outcome);
+        const Status status = conclude(outcome);
+        hint(text, outcome);
+        return status;
     }
 
     // Every line of a file, or of standard input ("-"), each printed with
@@ -471,6 +473,25 @@ private:
     }
 
     void put_result(const Outcome &outcome, std::string_view data) { out_.put(result_of(outcome, data)); }
+
+    // A word on standard error where the text given is likely not what was
+    // meant: a file's name, or a complete code given for its check.
+    void hint(std::string_view text, const Outcome &outcome)
+    {
+        const std::string given(text);
+        if (outcome.refused() || (command_.form == Form::verify && !outcome.valid)) {
+            if (std::FILE *file = std::fopen(given.c_str(), "rb")) {
+                static_cast<void>(std::fclose(file));
+                put_error("kelvorn: hint: \"" + given + "\" is a file; -f " + given + " reads its lines\n");
+            }
+            return;
+        }
+        if (command_.form == Form::check && !command_.form_given && info_.identifier && judge_.is_valid_code(text)) {
+            const std::string tag(info_.tag);
+            put_error("kelvorn: " + tag + ": hint: " + given + " is a valid code as it stands; kelvorn verify " + tag +
+                      " checks a code\n");
+        }
+    }
 
     // Says why a text was refused, naming the file and line it came from,
     // if any; the status it leaves.

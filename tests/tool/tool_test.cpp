@@ -37,8 +37,8 @@ constexpr int refused = 1;
 constexpr int failed = 2;
 
 const std::string usage =
-    "usage: kelvorn [OPTION]... SCHEME TEXT [MODE]\n"
-    "       kelvorn [OPTION]... -f FILE [-f FILE]... SCHEME [MODE]\n"
+    "usage: kelvorn [ACTION] [OPTION]... SCHEME TEXT [MODE]\n"
+    "       kelvorn [ACTION] [OPTION]... -f FILE [-f FILE]... SCHEME [MODE]\n"
     "       kelvorn --list | --help | --version\n"
     "       kelvorn --profile [--length N] [--csv] SCHEME | --all\n";
 
@@ -659,6 +659,64 @@ TEST(Tool, UsageErrors)
 
 // A mode is the command line's, the same for every text: a wrong one is a
 // usage error, found before any input is read.
+// An action word first does what its option does; the options keep
+// working, alone or with the same action.
+TEST(Tool, ActionWords)
+{
+    expect_cases({
+        {{"verify", "card", "4111 1111 1111 1111"}, "", "valid\n", "", done, "verify"},
+        {{"verify", "card", "4111 1111 1111 1112"}, "", "invalid\n", "", refused, "an invalid code"},
+        {{"check", "isbn", "0-8044-2957"}, "", "X\n", "", done, "check"},
+        {{"complete", "card", "4111 1111 1111 111"}, "", "4111111111111111\n", "", done, "complete"},
+        {{"compact", "iban", "de89 3704 0044 0532 0130 00"}, "", "DE89370400440532013000\n", "", done, "compact"},
+        {{"format", "card", "4111111111111111"}, "", "4111 1111 1111 1111\n", "", done, "format"},
+        {{"verify", "--verify", "card", "4111111111111111"}, "", "valid\n", "", done, "with its own option"},
+        {{"--verify", "card", "4111111111111111"}, "", "valid\n", "", done, "the option alone"},
+        {{"verify", "-f", "-", "card"}, "4111111111111111\n", "4111111111111111\tvalid\n", "", done, "over a file"},
+        {{"verify", "--compact", "card", "1"},
+         "",
+         "",
+         "kelvorn: verify and --compact exclude each other\n" + usage,
+         failed,
+         "another action's option"},
+        {{"--", "verify", "card", "1"},
+         "",
+         "",
+         "kelvorn: unknown scheme \"verify\"; kelvorn --list shows them\n" + usage,
+         failed,
+         "after --, a scheme's name"},
+        {{"verify"},
+         "",
+         "",
+         "kelvorn: unknown scheme \"verify\"; kelvorn --list shows them\n" + usage,
+         failed,
+         "an action alone"},
+    });
+}
+
+// A hint where the text is likely not what was meant: a complete code given
+// for its check, with no action said, or the name of a file.
+TEST(Tool, Hints)
+{
+    const Files files;
+    const std::string cards = files.add("cards.txt", "4111111111111111\n");
+    const std::string code_hint =
+        "kelvorn: card: hint: 4111111111111111 is a valid code as it stands; kelvorn verify card checks a code\n";
+    expect_cases({
+        {{"card", "4111111111111111"}, "", "3\n", code_hint, done, "a valid code, for its check"},
+        {{"check", "card", "4111111111111111"}, "", "3\n", "", done, "the check asked for"},
+        {{"card", "4111111111111112"}, "", "1\n", "", done, "no valid code"},
+        {{"luhn", "79927398713"}, "", "8\n", "", done, "no identifier: any data may be a code"},
+        {{"verify", "card", cards},
+         "",
+         "refused\n",
+         "kelvorn: card: \"" + cards.substr(0, 1) + "\" at position 1 is not a digit\nkelvorn: hint: \"" + cards +
+             "\" is a file; -f " + cards + " reads its lines\n",
+         refused,
+         "a file's name"},
+    });
+}
+
 TEST(Tool, BadModeIsAUsageError)
 {
     const std::string bad_mode = "kelvorn: 7CHK: the mode must be \"dr\" or \"sr\"\n" + usage;
