@@ -456,7 +456,7 @@ private:
     // What takes the place of a text's result; `data` is the text, or as
     // much of it as was kept. In a record it is a cell, quoted when it
     // must be.
-    std::string result_of(const Outcome &outcome, std::string_view data) const
+    [[nodiscard]] std::string result_of(const Outcome &outcome, std::string_view data) const
     {
         if (outcome.refused()) {
             return command_.reading == Reading::as_export ? "-1" : "refused";

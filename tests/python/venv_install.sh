@@ -66,13 +66,26 @@ PY
 # The README's command, as printed, from the checkout's root (here, the
 # scratch folder, whose build/python holds the wheel), with the first
 # python3 on PATH and pip kept off the network.
-install=$(sed -n '/^## The Python package/,/^## /p' "$source_dir/README.md" | grep '^    python3 -m venv' | sed 's/^    //')
-test -n "$install" || { echo "no install command in the README's Python section" >&2; exit 1; }
-echo "README: $install"
-(cd "$scratch" && PIP_NO_INDEX=1 PIP_DISABLE_PIP_VERSION_CHECK=1 PIP_ROOT_USER_ACTION=ignore sh -c "$install")
-environment=$(echo "$install" | sed -n 's/^python3 -m venv \([^ ]*\) .*/\1/p')
-"$scratch/$environment/bin/pip" show kelvorn | grep -x "License: MIT"
-"$scratch/$environment/bin/python" -c "import kelvorn; print(kelvorn.check_digit('luhn', '7992739871'))" | grep -x 3
+# Each form: the wheel, and the package's folder in a checkout that holds a
+# build (here, this build's library where a quick build leaves it).
+installs=$(sed -n '/^## The Python package/,/^## /p' "$source_dir/README.md" | grep '^    python3 -m venv' | sed 's/^    //')
+test "$(echo "$installs" | wc -l)" -ge 2 || { echo "no install commands in the README's Python section" >&2; exit 1; }
+mkdir -p "$scratch/checkout/build/quick/lib"
+cp "$library" "$scratch/checkout/build/quick/lib/libkelvorn_ext.so.1"
+echo "$installs" | while IFS= read -r install; do
+    echo "README: $install"
+    case $install in
+        *./python*) root=$scratch/checkout ;;
+        *) root=$scratch ;;
+    esac
+    (cd "$root" && PIP_NO_INDEX=1 PIP_DISABLE_PIP_VERSION_CHECK=1 PIP_ROOT_USER_ACTION=ignore sh -c "$install")
+    environment=$(echo "$install" | sed -n 's/^python3 -m venv \([^ ]*\) .*/\1/p')
+    "$root/$environment/bin/pip" show kelvorn | grep -x "License: MIT"
+    # Away from the checkout, with no variable naming the library: the one bundled.
+    (cd / && env -u KELVORN_EXT_LIBRARY "$root/$environment/bin/python" -c \
+        "import kelvorn; print(kelvorn.check_digit('luhn', '7992739871'))") | grep -x 3
+done
+rm -r "$scratch/checkout/build"
 
 # The tests, against the wheel installed where pytest is at hand.
 "$python" -m venv --system-site-packages "$scratch/venv"

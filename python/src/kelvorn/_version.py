@@ -1,5 +1,5 @@
 """The package's version, written once for the whole project in its VERSION
-file; an installed package has it written here by setup.py instead."""
+file; an installed package has it written here by the build instead."""
 
 import os
 
