@@ -3,6 +3,8 @@
 # Installs only what is missing, so it is quick once everything is there.
 #   scripts/setup.sh            everything: native, Windows (MinGW-w64, Wine), Mono
 #   scripts/setup.sh --native   what the native builds and tests need alone
+#   scripts/setup.sh --quick    what a build without the tests needs: a
+#                               compiler, CMake, Python's venv
 #   scripts/setup.sh --python   prints the Python the packages are installed
 #                               for, the one the builds and tests run
 set -eu
@@ -17,12 +19,15 @@ fi
 
 # numpy and pandas for the tests of the Python package's array forms (the
 # package needs neither), Dask for its example on a cluster.
+quick="cmake make g++ binutils python3 python3-venv"
 packages="cmake make g++ python3 pkg-config libgtest-dev libbenchmark-dev
   clang clang-tidy clang-format libclang-rt-14-dev valgrind fp-compiler
   dpkg-dev file binutils gdb man-db groff-base bash time
   python3-venv python3-pip python3-setuptools python3-wheel python3-pytest python3-stdnum
   python3-numpy python3-pandas python3-dask python3-distributed"
-if [ "${1:-}" != --native ]; then
+if [ "${1:-}" = --quick ]; then
+    packages=$quick
+elif [ "${1:-}" != --native ]; then
     # The Windows builds (GoogleTest built from its sources for them), Wine
     # to run them, the x86 emulator and PE reader for the 32-bit DLL, and
     # Mono for the README's C# blocks.
