@@ -1,8 +1,9 @@
 #!/bin/sh
 # The Python package as a user gets it: the wheel built as scripts/build.sh
 # builds it, from a copy of the package with a stale build folder in it; the
-# wheel holds this build's library, stripped, and says MIT. The README's
-# install command, run as printed with the first python3 on PATH, installs
+# wheel holds this build's library, stripped, and says MIT. The install
+# command of docs/python.md (the README's is the same), run as printed with
+# the first python3 on PATH, installs
 # it into a bare virtual environment (no wheel, no setuptools needed). Then
 # the package's tests and doctests run against the installed wheel.
 #
@@ -63,12 +64,15 @@ names = zipfile.ZipFile(sys.argv[1]).namelist()
 assert not [name for name in names if ".so" in name or name.endswith("stale.py")], names
 PY
 
-# The README's command, as printed, from the checkout's root (here, the
-# scratch folder, whose build/python holds the wheel), with the first
-# python3 on PATH and pip kept off the network.
-install=$(sed -n '/^## The Python package/,/^## /p' "$source_dir/README.md" | grep '^    python3 -m venv' | sed 's/^    //')
-test -n "$install" || { echo "no install command in the README's Python section" >&2; exit 1; }
-echo "README: $install"
+# The command of docs/python.md, as printed, from the checkout's root (here,
+# the scratch folder, whose build/python holds the wheel), with the first
+# python3 on PATH and pip kept off the network. The README shows the same.
+install=$(grep '^    python3 -m venv' "$source_dir/docs/python.md" | sed 's/^    //')
+test -n "$install" || { echo "no install command in docs/python.md" >&2; exit 1; }
+test "$(echo "$install" | wc -l)" -eq 1 || { echo "more than one install command in docs/python.md" >&2; exit 1; }
+shown=$(grep '^ *python3 -m venv' "$source_dir/README.md" | sed 's/^ *//')
+test "$shown" = "$install" || { echo "the README's install command ($shown) is not docs/python.md's" >&2; exit 1; }
+echo "docs/python.md: $install"
 (cd "$scratch" && PIP_NO_INDEX=1 PIP_DISABLE_PIP_VERSION_CHECK=1 PIP_ROOT_USER_ACTION=ignore sh -c "$install")
 environment=$(echo "$install" | sed -n 's/^python3 -m venv \([^ ]*\) .*/\1/p')
 "$scratch/$environment/bin/pip" show kelvorn | grep -x "License: MIT"
