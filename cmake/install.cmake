@@ -6,7 +6,8 @@
 #   Linux:   share/man/man1/kelvorn.1 and share/bash-completion/completions/kelvorn,
 #            the tool's manual page and bash completion
 #   both:    lib/cmake/kelvorn/ (find_package), lib/pkgconfig/kelvorn.pc and
-#            kelvorn_ext.pc, share/doc/kelvorn/README.md and LICENSE
+#            kelvorn_ext.pc, share/doc/kelvorn/README.md, LICENSE and docs/
+#            (the pages the README links to, with their chart)
 include(CMakePackageConfigHelpers)
 
 set(package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/kelvorn)
@@ -62,6 +63,8 @@ foreach(library kelvorn kelvorn_ext)
 endforeach()
 
 install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# Beside the README as in the checkout, so that its links hold.
+install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs FILES_MATCHING PATTERN "*.md" PATTERN "*.svg")
 
 if(NOT KELVORN_PACKAGES)
   return()

@@ -30,7 +30,7 @@ if [ "${1:-}" = --quick ]; then
 elif [ "${1:-}" != --native ]; then
     # The Windows builds (GoogleTest built from its sources for them), Wine
     # to run them, the x86 emulator and PE reader for the 32-bit DLL, and
-    # Mono for the README's C# blocks.
+    # Mono for the C# blocks of docs/.
     packages="$packages googletest g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64 wine32:i386
       libunicorn-dev python3-pefile mono-mcs mono-runtime"
 fi

@@ -1,7 +1,7 @@
 #!/bin/bash
 # Builds and runs every test:
 #  - the suite natively, from a copy of the checkout at a path with a space
-#    and a non-ASCII character, with every host snippet of the README, the
+#    and a non-ASCII character, with every host snippet of the docs, the
 #    Python package, the parent project and the packages;
 #  - the suite under Wine for 32- and 64-bit Windows (where this machine
 #    cannot run 32-bit Windows programs, CTest reports those test programs as
@@ -19,7 +19,7 @@
 # Independent stages run side by side, two cores each, on a machine with
 # more than three; a table of every stage and its seconds ends the run.
 #   scripts/test.sh            all of it
-#   scripts/test.sh --native   without the Windows builds and the README's C#
+#   scripts/test.sh --native   without the Windows builds and the docs' C#
 #                              blocks, for a machine without MinGW-w64, Wine
 #                              or Mono
 set -euo pipefail

@@ -15,7 +15,7 @@ const std::string_view usage_text =
     "       kelvorn --list | --help | --version\n"
     "       kelvorn --profile [--length N] [--csv] SCHEME | --all\n";
 
-// The manual page (tool/kelvorn.1) and the README say the same; a test
+// The manual page (tool/kelvorn.1) and docs/tool.md say the same; a test
 // holds the three together.
 const std::string_view help_text =
     "\n"

@@ -3,7 +3,7 @@
 one error each and 2,000 of either written with spaces or hyphens, every
 module function both have called on each; and code written for stdnum's
 `iban` and `isbn` modules run with only its import changed. Each class of
-difference is counted and explained; the README lists them."""
+difference is counted and explained; docs/python.md lists them."""
 import collections
 import importlib
 import pathlib
@@ -188,7 +188,7 @@ def digits_of(number):
     return re.sub(r"[ .-]", "", number)
 
 
-# Each class of difference, by choice, that the README lists: its name, and
+# Each class of difference, by choice, that docs/python.md lists: its name, and
 # whether one difference is of it, from the module, the function and the
 # number.
 CLASSES = {
@@ -241,7 +241,7 @@ def test_identifier_modules_agree_with_stdnum(path, scheme, data, by_stdnum, alp
     assert unexplained == [], unexplained[:5]
 
 
-# One number of each class, as the README lists them: (module, call,
+# One number of each class, as docs/python.md lists them: (module, call,
 # number, kelvorn's answer, stdnum's).
 DIFFERENCES = [
     ("imei", "is_valid", "35686800004141", False, True),  # 14 digits, no check

@@ -2,7 +2,7 @@
 kelvorn's with only its import changed, and each module answers as
 stdnum's does over valid and corrupted numbers, made both ways (stdnum
 computes and kelvorn judges, and the reverse), but for the differences the
-README lists, each counted here."""
+docs/python.md lists, each counted here."""
 import collections
 import importlib
 import random
@@ -232,7 +232,7 @@ def test_algorithm_modules_agree_with_stdnum(path, calc, alphabet, lengths):
         assert not found, examples
 
 
-# What differs, deliberately, and the README lists: (module, call, number,
+# What differs, deliberately, and docs/python.md lists: (module, call, number,
 # kelvorn's answer, stdnum's).
 DIFFERENCES = [
     # A check alone, with no data before it, is no number.

@@ -19,7 +19,7 @@ contents=$(dpkg-deb --contents "$deb") || fail "dpkg-deb cannot read $deb"
 for entry in "./usr/lib/libkelvorn.so.${version%.*}" "./usr/lib/libkelvorn.so.1 -> libkelvorn.so.${version%.*}" \
              "./usr/lib/libkelvorn.so -> libkelvorn.so.1" ./usr/bin/kelvorn ./usr/include/kelvorn.h \
              ./usr/lib/cmake/kelvorn/kelvornConfig.cmake ./usr/lib/pkgconfig/kelvorn.pc \
-             ./usr/share/doc/kelvorn/copyright; do
+             ./usr/share/doc/kelvorn/copyright ./usr/share/doc/kelvorn/docs/schemes.md; do
     printf '%s\n' "$contents" | grep -q -- " $entry\$" || fail "dpkg-deb --contents does not list $entry:
 $contents"
 done

@@ -1,8 +1,9 @@
 #!/bin/sh
 # The Python package as a user gets it: the wheel built as scripts/build.sh
 # builds it, from a copy of the package with a stale build folder in it; the
-# wheel holds this build's library, stripped, and says MIT. The README's
-# install command, run as printed with the first python3 on PATH, installs
+# wheel holds this build's library, stripped, and says MIT. The install
+# command of docs/python.md (the README's is the same), run as printed with
+# the first python3 on PATH, installs
 # it into a bare virtual environment (no wheel, no setuptools needed). Then
 # the package's tests and doctests run against the installed wheel.
 #
@@ -63,17 +64,20 @@ names = zipfile.ZipFile(sys.argv[1]).namelist()
 assert not [name for name in names if ".so" in name or name.endswith("stale.py")], names
 PY
 
-# The README's command, as printed, from the checkout's root (here, the
-# scratch folder, whose build/python holds the wheel), with the first
-# python3 on PATH and pip kept off the network.
-# Each form: the wheel, and the package's folder in a checkout that holds a
-# build (here, this build's library where a quick build leaves it).
-installs=$(sed -n '/^## The Python package/,/^## /p' "$source_dir/README.md" | grep '^    python3 -m venv' | sed 's/^    //')
-test "$(echo "$installs" | wc -l)" -ge 2 || { echo "no install commands in the README's Python section" >&2; exit 1; }
+# The commands of docs/python.md, as printed, with the first python3 on
+# PATH and pip kept off the network: the wheel, from the checkout's root
+# (here, the scratch folder, whose build/python holds it), and the
+# package's folder in a checkout that holds a build (here, this build's
+# library where a quick build leaves it). The README shows them too.
+installs=$(grep '^    python3 -m venv' "$source_dir/docs/python.md" | sed 's/^    //')
+test "$(echo "$installs" | wc -l)" -ge 2 || { echo "no install commands in docs/python.md" >&2; exit 1; }
+grep '^ *python3 -m venv' "$source_dir/README.md" | sed 's/^ *//' | while IFS= read -r shown; do
+    echo "$installs" | grep -qxF "$shown" || { echo "the README's install command ($shown) is not docs/python.md's" >&2; exit 1; }
+done
 mkdir -p "$scratch/checkout/build/quick/lib"
 cp "$library" "$scratch/checkout/build/quick/lib/libkelvorn_ext.so.1"
 echo "$installs" | while IFS= read -r install; do
-    echo "README: $install"
+    echo "docs/python.md: $install"
     case $install in
         *./python*) root=$scratch/checkout ;;
         *) root=$scratch ;;

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Shows that check_snippets.py fails a README block that no longer does what
-it says. Each code block of the README is checked alone, as it is (it must
+"""Shows that check_snippets.py fails a block of the documentation that no
+longer does what it says. Each code block of the README and of docs/ is
+checked alone, as it is (it must
 pass), then broken in each way below (it must fail):
 
   output  the first line that prints says it prints something else (in a
@@ -12,10 +13,11 @@ pass), then broken in each way below (it must fail):
   example the first example call's result changed (VBA blocks that have
           one);
 
-and a block in a language that nothing builds must fail, as must a README
+and a block in a language that nothing builds must fail, as must a document
 whose block is never closed.
 
-usage: broken_snippets.py README INCLUDE_DIR LIB_DIR SCRATCH
+usage: broken_snippets.py INCLUDE_DIR LIB_DIR SCRATCH DOCUMENT...
+  DOCUMENT  as check_snippets.py takes it: a Markdown file, or a folder of them
 """
 import os
 import re
@@ -24,7 +26,9 @@ import sys
 
 import check_snippets
 
-readme, include_dir, lib_dir, scratch = (os.path.abspath(path) for path in sys.argv[1:5])
+include_dir, lib_dir, scratch, *paths = (os.path.abspath(path) for path in sys.argv[1:])
+if not paths:
+    sys.exit(__doc__)
 os.makedirs(scratch, exist_ok=True)
 kinds = check_snippets.kinds(include_dir, lib_dir)
 functions = check_snippets.header_functions(include_dir)
@@ -35,8 +39,8 @@ def check(name, text, should_pass):
     path = os.path.join(scratch, "README.md")
     with open(path, "w", encoding="utf-8") as out:
         out.write(text)
-    result = subprocess.run([sys.executable, check_snippets.__file__, path, include_dir, lib_dir,
-                             os.path.join(scratch, "work")], capture_output=True, text=True, timeout=600)
+    result = subprocess.run([sys.executable, check_snippets.__file__, include_dir, lib_dir,
+                             os.path.join(scratch, "work"), path], capture_output=True, text=True, timeout=600)
     passed = result.returncode == 0
     # A failure must be the check's verdict, not a crash of the check.
     verdict = passed or (result.returncode == 1 and "Traceback" not in result.stderr)
@@ -89,11 +93,13 @@ def first_example_changed(code):
     return re.sub(r"(Debug\.Print .*->\s*)(\S+)", r"\g<1>1\2", code, count=1)
 
 
-blocks = check_snippets.fenced_blocks(open(readme, encoding="utf-8").read())
+blocks = check_snippets.blocks_of(paths)
+if not blocks:
+    failures.append(f"{', '.join(paths)}: no code blocks to break")
 for block in blocks:
     if block.tag in check_snippets.NOT_PROGRAMS or block.tag in check_snippets.LEFT_OUT:
         continue
-    where = f"README line {block.line} ({block.tag})"
+    where = f"{block.where} ({block.tag})"
     check(f"{where} as it is", fenced(block.tag, block.code), True)
     kind = kinds.get(block.tag)
     breaks = {}

@@ -1,25 +1,26 @@
 #!/usr/bin/env python3
-"""Holds the README's table of the errors each scheme detects to what
-`kelvorn --profile --all` prints, and the chart beside it to what
+"""Holds the table of the errors each scheme detects (docs/schemes.md) to
+what `kelvorn --profile --all` prints, and the chart beside it to what
 scripts/profile_chart.py draws from `kelvorn --profile --all --csv`.
 
-usage: check_profile_table.py KELVORN README CHART_SCRIPT CHART
+usage: check_profile_table.py KELVORN DOCUMENT CHART_SCRIPT CHART
+  DOCUMENT  the Markdown file that holds the table (docs/schemes.md)
 """
 import re
 import subprocess
 import sys
 import xml.etree.ElementTree
 
-kelvorn, readme, chart_script, chart = sys.argv[1:5]
+kelvorn, document, chart_script, chart = sys.argv[1:5]
 failures = []
 
-text = open(readme, encoding="utf-8").read()
+text = open(document, encoding="utf-8").read()
 found = re.search(r"<!-- kelvorn --profile --all -->\n```text\n(.*?)```\n", text, re.S)
 printed = subprocess.run([kelvorn, "--profile", "--all"], check=True, capture_output=True, text=True).stdout
 if not found:
-    failures.append("the README has no table after <!-- kelvorn --profile --all -->")
+    failures.append(f"{document} has no table after <!-- kelvorn --profile --all -->")
 elif found.group(1) != printed:
-    failures.append(f"the README's table differs from kelvorn --profile --all, which prints:\n{printed}")
+    failures.append(f"{document}'s table differs from kelvorn --profile --all, which prints:\n{printed}")
 
 csv = subprocess.run([kelvorn, "--profile", "--all", "--csv"], check=True, capture_output=True, text=True).stdout
 drawn = subprocess.run([sys.executable, chart_script], input=csv, check=True, capture_output=True, text=True).stdout
@@ -29,4 +30,4 @@ if open(chart, encoding="utf-8").read() != drawn:
 
 if failures:
     sys.exit("\n".join(failures))
-print(f"the README's table and {chart} agree with kelvorn --profile --all")
+print(f"{document}'s table and {chart} agree with kelvorn --profile --all")

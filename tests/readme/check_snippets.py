@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Builds and runs every fenced code block of the README as printed, against
-the build's libraries, so that the README cannot drift from the library.
+"""Builds and runs every fenced code block of the README and of the pages in
+docs/ as printed, against the build's libraries, so that the documentation
+cannot drift from the library.
 
 Each block is a whole program in the language its tag names. It is written to
 a file untouched, nothing added or wrapped, and built and run as KINDS says.
@@ -13,7 +14,8 @@ found in the build's include folder, and are linked against every library in
 the build's library folder (--as-needed keeps only those used); C# names its
 library in DllImport, Python in CDLL, Pascal in `external`, and they find it
 in the build's library folder, put on LD_LIBRARY_PATH as the README tells a
-reader to do. A new block in a known language needs nothing here.
+reader to do. A new block in a known language, or a new page in docs/,
+needs nothing here.
 
 A function that a block declares for itself (C#'s `static extern`, Pascal's
 `external`, Python's `argtypes`, VBA's `Declare`) must be declared in a
@@ -28,13 +30,15 @@ made through the library.
 `console` and `text` blocks are sessions to type and listings to read, not
 programs, and are not run. A block with any other tag, or none, fails: a new
 language needs a row in KINDS. Indented blocks are not code samples here:
-the README keeps them for commands to type.
+the documents keep them for commands to type.
 
 KELVORN_README_WITHOUT, a comma-separated list of tags, names languages
 that this machine has no tools for (csharp, cs where there is no Mono):
 their blocks are listed as not run.
 
-usage: check_snippets.py README INCLUDE_DIR LIB_DIR SCRATCH
+usage: check_snippets.py INCLUDE_DIR LIB_DIR SCRATCH DOCUMENT...
+  DOCUMENT  a Markdown file, or a folder: every *.md in it, in name order
+It ends with the count of blocks found, run and not run, over them all.
 """
 import ctypes
 import dataclasses
@@ -61,6 +65,11 @@ class Block:
     tag: str
     line: int  # of the opening fence, counting from 1
     code: str
+    document: str = "README"  # where it is, as the messages name it
+
+    @property
+    def where(self):
+        return f"{self.document} line {self.line}"
 
 
 C_COMMENT = r"(?:/\*(.*?)\*/|//(.*))\s*$"
@@ -101,7 +110,7 @@ NOT_PROGRAMS = {"console", "text"}
 LEFT_OUT = {tag for tag in os.environ.get("KELVORN_README_WITHOUT", "").split(",") if tag}
 
 
-def fenced_blocks(text):
+def fenced_blocks(text, document="README"):
     """Every fenced block, with its content as a reader copies it."""
     blocks, lines = [], text.splitlines(keepends=True)
     number = 0
@@ -116,9 +125,9 @@ def fenced_blocks(text):
             content.append(re.sub(rf"^ {{0,{indent}}}", "", lines[number]))
             number += 1
         if number == len(lines):
-            sys.exit(f"README line {start}: the block is never closed")
+            sys.exit(f"{document} line {start}: the block is never closed")
         number += 1
-        blocks.append(Block(tag.lower(), start, "".join(content)))
+        blocks.append(Block(tag.lower(), start, "".join(content), document))
     return blocks
 
 
@@ -162,9 +171,10 @@ class Checker:
         self.env = dict(os.environ, LD_LIBRARY_PATH=lib_dir + (f":{path}" if path else ""), PYTHONPATH=package,
                         KELVORN_EXT_LIBRARY=os.path.join(lib_dir, "libkelvorn_ext.so.1"))
         self.failures = []
+        self.run, self.not_run = 0, 0
 
     def fail(self, block, message):
-        self.failures.append(f"README line {block.line} ({block.tag or 'no tag'}): {message}")
+        self.failures.append(f"{block.where} ({block.tag or 'no tag'}): {message}")
 
     def check_declared(self, block, declared):
         for function, arity in declared:
@@ -173,10 +183,14 @@ class Checker:
                                  f"{self.functions.get(function, 'no such function')}")
 
     def check(self, block):
+        if block.tag in NOT_PROGRAMS or block.tag in LEFT_OUT:
+            self.not_run += 1
+        else:
+            self.run += 1
         if block.tag in NOT_PROGRAMS:
-            print(f"README line {block.line}: {block.tag}, not run")
+            print(f"{block.where}: {block.tag}, not run")
         elif block.tag in LEFT_OUT:
-            print(f"README line {block.line}: {block.tag}, NOT RUN in this build (KELVORN_README_WITHOUT)")
+            print(f"{block.where}: {block.tag}, NOT RUN in this build (KELVORN_README_WITHOUT)")
         elif block.tag == "vba":
             self.check_vba(block)
         elif block.tag in self.kinds:
@@ -193,7 +207,8 @@ class Checker:
                 for attribute in "argtypes", "restype":
                     if not re.search(rf"\.{function}\.{attribute}\s*=", block.code):
                         self.fail(block, f"calls {function} without setting its {attribute}")
-        folder = os.path.join(self.scratch, f"line{block.line}-{block.tag}")
+        document = re.sub(r"[^\w.-]", "_", block.document)
+        folder = os.path.join(self.scratch, f"{document}-line{block.line}-{block.tag}")
         shutil.rmtree(folder, ignore_errors=True)
         os.makedirs(folder)
         with open(os.path.join(folder, kind.source), "w", encoding="utf-8") as source:
@@ -210,7 +225,7 @@ class Checker:
             self.fail(block, f"printed {printed} with status {ran.returncode}; it says {expected}\n"
                              f"{ran.stderr.strip()}")
         else:
-            print(f"README line {block.line}: {block.tag} printed {printed}")
+            print(f"{block.where}: {block.tag} printed {printed}")
 
     def export(self, library, function):
         """The function from the build's Linux library for a Windows DLL name, or None."""
@@ -267,20 +282,51 @@ class Checker:
             answer = export(*(text.encode() for text in texts))
             if str(answer) != result:
                 self.fail(block, f"{function}({arguments}) gives {answer}; the comment says {result}")
-        print(f"README line {block.line}: vba, {len(declarations)} declarations and {len(examples)} example calls")
+        print(f"{block.where}: vba, {len(declarations)} declarations and {len(examples)} example calls")
 
 
-def main(readme, include_dir, lib_dir, scratch):
+def documents(paths):
+    """The Markdown files that the paths name, a folder standing for every
+    *.md in it, each with the name the messages give it: its path from the
+    folder above the first file (the checkout's root for README.md)."""
+    files = []
+    for path in paths:
+        if os.path.isdir(path):
+            names = sorted(name for name in os.listdir(path) if name.endswith(".md"))
+            if not names:
+                sys.exit(f"{path}: no Markdown files")
+            files += [os.path.join(path, name) for name in names]
+        elif os.path.isfile(path):
+            files.append(path)
+        else:
+            sys.exit(f"{path}: no such file or folder")
+    root = os.path.dirname(files[0]) if files else ""
+    return [(file, os.path.relpath(file, root)) for file in files]
+
+
+def blocks_of(paths):
+    """Every fenced block of every document, in order."""
+    return [block for path, name in documents(paths)
+            for block in fenced_blocks(open(path, encoding="utf-8").read(), name)]
+
+
+def main(include_dir, lib_dir, scratch, *paths):
+    if not paths:
+        sys.exit(__doc__)
     checker = Checker(include_dir, lib_dir, scratch)
-    blocks = fenced_blocks(open(readme, encoding="utf-8").read())
+    blocks = blocks_of(paths)
     if not blocks:
-        sys.exit(f"{readme}: no code blocks")
+        sys.exit(f"{', '.join(paths)}: no code blocks")
     for block in blocks:
         checker.check(block)
     for failure in checker.failures:
         print("FAIL:", failure)
+    print(f"{len(blocks)} blocks in {len(documents(paths))} documents: {checker.run} run, {checker.not_run} not run")
     return 1 if checker.failures else 0
 
 
 if __name__ == "__main__":
-    sys.exit(main(*(os.path.abspath(path) for path in sys.argv[1:5])))
+    if len(sys.argv) < 5 or sys.argv[1] in ("-h", "--help"):
+        print(__doc__)
+        sys.exit(0 if len(sys.argv) > 1 and sys.argv[1] in ("-h", "--help") else 2)
+    sys.exit(main(*(os.path.abspath(path) for path in sys.argv[1:])))

@@ -1,22 +1,32 @@
 #!/usr/bin/env python3
-"""Holds kelvorn.h, kelvorn_ext.h and the README against the registry: the
-header declares exactly the registry's exports, in ordinal order, each with
-the arguments its entry says it takes; the README's table has one row per
-export with its ordinal, name, arguments and limit; every export name the
-two mention is one of the registry's; kelvorn_ext.h numbers every scheme as
-the registry does; and the README's list of the schemes gives each scheme's
-number, aliases and description in the registry's words (the words
+"""Holds kelvorn.h, kelvorn_ext.h and the documentation against the
+registry: the header declares exactly the registry's exports, in ordinal
+order, each with the arguments its entry says it takes; the table of the
+exports (docs/schemes.md) has one row per export with its ordinal, name,
+arguments and limit; every export name that the header and the documents
+mention is one of the registry's; kelvorn_ext.h numbers every scheme as the
+registry does; and the list of the schemes (docs/schemes.md) gives each
+scheme's number, aliases and description in the registry's words (the words
 `kelvorn --list` prints), and its worked example.
 
-usage: check_header_and_readme.py LIST_EXPORTS HEADER README EXT_HEADER
+usage: check_header_and_readme.py LIST_EXPORTS HEADER SCHEMES EXT_HEADER [DOCUMENT...]
   LIST_EXPORTS  the kelvorn_list_exports program, which prints the registry's
                 schemes
+  SCHEMES       the Markdown file with the table of the exports and the list
+                of the schemes
+  DOCUMENT      another Markdown file, or a folder of them, whose export
+                names are checked too (the README, docs/)
 """
+import os
 import re
 import subprocess
 import sys
 
 list_exports, header, readme, ext_header = sys.argv[1:5]
+others = []
+for path in sys.argv[5:]:
+    others += sorted(os.path.join(path, name) for name in os.listdir(path) if name.endswith(".md")) \
+        if os.path.isdir(path) else [path]
 schemes = []
 for line in subprocess.run([list_exports], check=True, capture_output=True, text=True).stdout.splitlines():
     ordinal, name, takes, limit, declaration, tag, aliases, description, data, mode, check, code = line.split("\t")
@@ -86,6 +96,9 @@ for at, export in enumerate(expected):
 if rows is not None:
     expect(len(rows) == len(expected), f"{readme}'s table has {len(rows)} rows, not {len(expected)}")
 mentioned(readme_text, readme)
+for other in others:
+    if os.path.abspath(other) != os.path.abspath(readme):
+        mentioned(open(other, encoding="utf-8").read(), other)
 
 # README.md: the list of the schemes, an item a scheme:
 #   - **`TAG`** (ORDINAL; `alias`, ...): DESCRIPTION

@@ -1,19 +1,21 @@
 #!/usr/bin/env python3
 """Holds the tool's three descriptions together: `kelvorn --help`, the manual
-page and the README's section on the tool name the same options and show the
+page and the tool's page (docs/tool.md) name the same options and show the
 same usage lines, and the manual page renders through man without a warning.
-The README's sessions with the tool (a "$ " line, "> " lines going on with
-it, then what it prints) are run by sh with the built tool first on PATH, and
+The sessions with the tool (a "$ " line, "> " lines going on with it, then
+what it prints) of the tool's page and of every other document given (the
+README's quick start) are run by sh with the built tool first on PATH, and
 must print what they show: standard output, then standard error.
 
-usage: check_docs.py KELVORN MANUAL_PAGE README
+usage: check_docs.py KELVORN MANUAL_PAGE TOOL_PAGE [DOCUMENT...]
 """
 import os
 import re
 import subprocess
 import sys
 
-kelvorn, manual_page, readme = sys.argv[1:4]
+kelvorn, manual_page, tool_page = sys.argv[1:4]
+others = sys.argv[4:]
 OPTION = re.compile(r"(?<![\w-])--?[a-z][a-z-]*")
 failures = []
 
@@ -52,41 +54,57 @@ options_source = next(part for part in source if part.startswith("OPTIONS")).spl
 man_options = {option for before, heading in zip(options_source, options_source[1:]) if before == ".TP"
                for option in OPTION.findall(re.sub(r"\\f[BIR]", "", heading).replace("\\-", "-"))}
 
-text = open(readme, encoding="utf-8").read()
-tool_section = text[text.index("## The command-line tool"):]
-tool_section = tool_section[:tool_section.index("\n## ", 1)]
+# The whole page is the tool's section.
+tool_section = open(tool_page, encoding="utf-8").read()
+if not tool_section.startswith("# The command-line tool\n"):
+    failures.append(f"{tool_page} does not begin with '# The command-line tool'")
 readme_usage = [line.strip().removeprefix("usage:").strip() for line in tool_section.splitlines()
                 if re.match(r" {4}(usage: )? *kelvorn \[|    +kelvorn --(list|profile)", line)]
 # The options are the list items that begin with one in backquotes.
 readme_options = {option for line in tool_section.splitlines() if re.match(r"- `-", line)
                   for option in OPTION.findall(" ".join(re.findall(r"`([^`]*)`", line.split(":", 1)[0])))}
 
-sessions = []  # (command, expected output)
-for line in tool_section.splitlines():
-    if line.startswith("    $ "):
-        sessions.append([line[6:], []])
-    elif sessions and line.startswith("    > ") and not sessions[-1][1]:
-        sessions[-1][0] += "\n" + line[6:]
-    elif sessions and line.startswith("    ") and line.strip():
-        sessions[-1][1].append(line[4:])
-    elif sessions and line.strip():
-        sessions.append(None)  # the block has ended
-sessions = [session for session in sessions if session]
+
+
+def sessions_of(text):
+    """(command, expected output) of each session in an indented block."""
+    sessions = []
+    for line in text.splitlines():
+        if line.startswith("    $ "):
+            sessions.append([line[6:], []])
+        elif sessions and sessions[-1] and line.startswith("    > ") and not sessions[-1][1]:
+            sessions[-1][0] += "\n" + line[6:]
+        elif sessions and sessions[-1] and line.startswith("    ") and line.strip():
+            sessions[-1][1].append(line[4:])
+        elif sessions and line.strip() and not line.startswith("    "):
+            sessions.append(None)  # the block has ended
+    return [session for session in sessions if session]
+
+
 path = os.path.dirname(os.path.abspath(kelvorn)) + os.pathsep + os.environ.get("PATH", "")
-for command, expected in sessions:
+sessions = sessions_of(tool_section)
+counted = {tool_page: len(sessions)}
+for other in others:
+    found = sessions_of(open(other, encoding="utf-8").read())
+    counted[other] = len(found)
+    if not found:
+        failures.append(f"{other} shows no session with the tool")
+all_sessions = [(tool_page, session) for session in sessions] + \
+    [(other, session) for other in others for session in sessions_of(open(other, encoding="utf-8").read())]
+for where, (command, expected) in all_sessions:
     ran = subprocess.run(["sh", "-c", command], capture_output=True, text=True, env={**os.environ, "PATH": path})
     printed = (ran.stdout + ran.stderr).splitlines()
     if printed != expected:
-        failures.append(f"README: $ {command}\n  prints {printed}\n  shows  {expected}")
+        failures.append(f"{where}: $ {command}\n  prints {printed}\n  shows  {expected}")
 if len(sessions) < 10:
-    failures.append(f"the README shows too few sessions with the tool: {len(sessions)}")
+    failures.append(f"{tool_page} shows too few sessions with the tool: {len(sessions)}")
 
-compare("usage lines", {"--help": help_usage, "the manual page": man_usage, "the README": readme_usage})
-compare("options", {"--help": help_options, "the manual page": man_options, "the README": readme_options})
+compare("usage lines", {"--help": help_usage, "the manual page": man_usage, tool_page: readme_usage})
+compare("options", {"--help": help_options, "the manual page": man_options, tool_page: readme_options})
 if len(help_options) < 8:
     failures.append(f"--help shows too few options: {sorted(help_options)}")
 
 if failures:
     sys.exit("\n".join(failures))
-print(f"--help, the manual page and the README agree: {len(help_options)} options, {len(help_usage)} usage lines;"
-      f" the README's {len(sessions)} sessions print what they show")
+print(f"--help, the manual page and {tool_page} agree: {len(help_options)} options, {len(help_usage)} usage lines;"
+      f" the sessions print what they show: " + ", ".join(f"{count} in {where}" for where, count in counted.items()))
