@@ -625,8 +625,8 @@ def check_digit_many(scheme: SchemeName, datas: Iterable[Text], mode: Optional[T
     """``check_digit`` of each item, crossing into the library once for many
     items at a time. A refused item raises its error, with ``index`` set;
     with ``errors="none"`` its check is None instead and every other item
-    keeps its own. A numpy array gives a numpy array (see the package's
-    README).
+    keeps its own. A numpy array gives a numpy array (see the project's
+    docs/python.md).
 
     >>> check_digit_many("luhn", ["7992739871", "411111111111111", b"1"])
     ['3', '1', '8']
