@@ -287,6 +287,28 @@ fs::path own_directory() { return fs::read_symlink("/proc/self/exe").parent_path
 
 std::string system_error(int code) { return "errno " + std::to_string(code) + ": " + std::strerror(code); }
 
+// The argument vector posix_spawn takes: the program, copies of the
+// arguments (it wants them writable), and a null pointer.
+class Argv {
+public:
+    Argv(const std::string &program, const std::vector<std::string> &args) : strings_{program}
+    {
+        strings_.insert(strings_.end(), args.begin(), args.end());
+        for (std::string &text : strings_) {
+            pointers_.push_back(text.data());
+        }
+        pointers_.push_back(nullptr);
+    }
+    Argv(const Argv &) = delete;
+    Argv &operator=(const Argv &) = delete;
+
+    char **data() { return pointers_.data(); }
+
+private:
+    std::vector<std::string> strings_;
+    std::vector<char *> pointers_;
+};
+
 Finished spawn(const fs::path &program, const std::vector<std::string> &args, const Scratch &scratch, const Plan &plan)
 {
     posix_spawn_file_actions_t files;
@@ -325,13 +347,8 @@ Finished spawn(const fs::path &program, const std::vector<std::string> &args, co
     }
     posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 
-    std::string path = program.string();
-    std::vector<char *> argv{path.data()};
-    std::vector<std::string> copies(args);
-    for (std::string &arg : copies) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
+    const std::string path = program.string();
+    Argv argv(path, args);
     pid_t child = 0;
     const int failed = posix_spawn(&child, path.c_str(), &files, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&files);
@@ -564,13 +581,8 @@ struct Dialogue::Program {
         posix_spawn_file_actions_adddup2(&files, in[0], 0);
         posix_spawn_file_actions_adddup2(&files, out[1], 1);
         posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-        std::string program = path.string();
-        std::vector<char *> argv{program.data()};
-        std::vector<std::string> copies(args);
-        for (std::string &arg : copies) {
-            argv.push_back(arg.data());
-        }
-        argv.push_back(nullptr);
+        const std::string program = path.string();
+        Argv argv(program, args);
         const int failed = posix_spawn(&child, program.c_str(), &files, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&files);
         close(in[0]);

@@ -657,8 +657,6 @@ TEST(Tool, UsageErrors)
     });
 }
 
-// A mode is the command line's, the same for every text: a wrong one is a
-// usage error, found before any input is read.
 // An action word first does what its option does; the options keep
 // working, alone or with the same action.
 TEST(Tool, ActionWords)
@@ -717,6 +715,8 @@ TEST(Tool, Hints)
     });
 }
 
+// A mode is the command line's, the same for every text: a wrong one is a
+// usage error, found before any input is read.
 TEST(Tool, BadModeIsAUsageError)
 {
     const std::string bad_mode = "kelvorn: 7CHK: the mode must be \"dr\" or \"sr\"\n" + usage;
