@@ -16,7 +16,7 @@
 
 #include <kelvorn/kelvorn.hpp>
 
-#include "support/algorithm_table.hpp"
+#include "support/cases.hpp"
 
 namespace kelvorn::test {
 namespace {

@@ -3,42 +3,15 @@ published examples, and agreement with python-stdnum both ways over random
 data and corrupted codes (stdnum computes and kelvorn judges, and the
 reverse)."""
 import importlib
-import pathlib
 import random
-import re
 
 import pytest
+from cases import EXAMPLES, FACES, PRINTED, REFUSALS  # the cases every face is held to
 
 import kelvorn
 
 DIGITS = "0123456789"
 ALPHANUMERIC = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"
-
-# The table every face is held to, read from the C++ tests' header: the
-# published examples, and refusals.
-TABLE = (pathlib.Path(__file__).resolve().parents[2] / "tests" / "support" / "algorithm_table.hpp").read_text()
-
-
-def _literal(text):
-    """A C++ string literal's text as the str of its bytes, one character a
-    byte: "\\302\\240" is the two bytes of a UTF-8 NO-BREAK SPACE."""
-    return text.encode("latin-1").decode("unicode_escape")
-
-
-EXAMPLES = [tuple(map(_literal, row)) for row in
-            re.findall(r'^\s*\{"([^"]+)", "([^"]*)", "([^"]*)", "([^"]*)"\},', TABLE, re.M)]
-REFUSALS = [(scheme, _literal(text), code == "true", reason, int(position)) for scheme, text, code, reason, position in
-            re.findall(r'^\s*\{"([^"]+)", "([^"]*)", (true|false), "([a-z_]+)", (\d+)\},', TABLE, re.M)]
-PRINTED = [tuple(map(_literal, row)) for row in
-           re.findall(r'^\s*\{\.scheme = "([^"]+)", \.text = "([^"]*)", \.compacted = "([^"]*)", '
-                      r'\.formatted = "([^"]*)"\},', TABLE, re.M)]
-_STRING = r'"((?:[^"\\]|\\.)*)"'  # a C++ string literal, escaped quotes and all
-FACES = [(scheme, _literal(text), code == "true", reason, int(position), _literal(message), error)
-         for scheme, text, code, reason, position, message, error in
-         re.findall(r'^\s*\{"([^"]+)", ' + _STRING + r', (true|false), "([a-z_]*)", (\d+), ' + _STRING +
-                    r', "(\w+)"\},', TABLE, re.M)]
-assert len(EXAMPLES) >= 10 and len(REFUSALS) >= 8 and len(PRINTED) >= 4 and len(FACES) >= 10, \
-    "the table's rows are not in the shape read here"
 
 
 @pytest.mark.parametrize("scheme, data, check, code", EXAMPLES)

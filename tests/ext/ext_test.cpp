@@ -27,7 +27,7 @@
 #pragma GCC diagnostic pop
 #include "kelvorn_ext.h"
 #include "model/model.hpp"
-#include "support/algorithm_table.hpp"
+#include "support/cases.hpp"
 #include "support/guarded.hpp"
 
 namespace kelvorn::test {

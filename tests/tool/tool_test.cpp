@@ -23,7 +23,7 @@
 #include <unistd.h>
 #endif
 
-#include "support/algorithm_table.hpp"
+#include "support/cases.hpp"
 #include "tool/run_program.hpp"
 
 namespace kelvorn::test {
