@@ -95,7 +95,7 @@ class InvalidComponent(ValidationError):
 
 
 class InvalidChecksum(ValidationError):
-    """A complete code whose check digits or character are not the right ones."""
+    """A complete code whose check (a digit, two digits or a character) is not the right one."""
 
 
 class Scheme(NamedTuple):
