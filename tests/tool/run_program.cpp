@@ -160,6 +160,18 @@ struct Handle {
     }
 };
 
+// What a program is started with: these handles as its standard streams.
+STARTUPINFOW with_streams(HANDLE in, HANDLE out, HANDLE err)
+{
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in;
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    return startup;
+}
+
 // Starts `program` with `args` and the standard handles `startup` names.
 PROCESS_INFORMATION start(const fs::path &program, const std::vector<std::string> &args, STARTUPINFOW &startup)
 {
@@ -233,12 +245,7 @@ Finished spawn(const fs::path &program, const std::vector<std::string> &args, co
     Handle err;
     open(err, (scratch.dir / "err").string(), GENERIC_WRITE, CREATE_ALWAYS);
 
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = in.value;
-    startup.hStdOutput = out.value;
-    startup.hStdError = err.value;
+    STARTUPINFOW startup = with_streams(in.value, out.value, err.value);
     PROCESS_INFORMATION process = start(program, args, startup);
     // The child has its own copies.
     in.close();
@@ -478,12 +485,7 @@ struct Dialogue::Program {
         if (err.value == INVALID_HANDLE_VALUE) {
             throw std::runtime_error("cannot open NUL for " + path.string() + ": " + system_error(GetLastError()));
         }
-        STARTUPINFOW startup{};
-        startup.cb = sizeof(startup);
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = in.value;
-        startup.hStdOutput = out.value;
-        startup.hStdError = err.value;
+        STARTUPINFOW startup = with_streams(in.value, out.value, err.value);
         process = start(path, args, startup);
         running = true;
     }
