@@ -897,18 +897,18 @@ constexpr Completion write_compact(std::string_view text, const Printing &printi
 {
     const auto each = [&](auto put) {
         std::size_t kept = 0;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const char c = text[i];
-            if (const std::size_t skip = separator_size(text, i, printing.separators); skip != 0) {
-                i += skip - 1;
-                continue;
-            }
+        const auto keep = [&](unsigned char c, std::uint64_t /*position*/) {
             if (group != 0 && kept != 0 && kept % group == 0) {
                 put(printing.group_separator);
             }
-            put(printing.upper_case ? static_cast<char>(upper(static_cast<unsigned char>(c))) : c);
+            put(static_cast<char>(printing.upper_case ? upper(c) : c));
             ++kept;
+        };
+        Unseparated unseparated;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            unseparated.take(static_cast<unsigned char>(text[i]), i + 1, printing.separators, keep);
         }
+        unseparated.finish(keep);
     };
     std::size_t size = 0;
     each([&size](char) { ++size; });

@@ -87,17 +87,46 @@ inline constexpr std::string_view blanks_hyphens_and_dots = " -.\t\xA0";
 inline constexpr unsigned char no_break_lead = 0xC2;
 inline constexpr unsigned char no_break_space = 0xA0;
 
-// How many bytes at `text[i]` are one separator: 0, 1, or 2 for a UTF-8
-// NO-BREAK SPACE.
-constexpr std::size_t separator_size(std::string_view text, std::size_t i, std::string_view separators)
-{
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c == no_break_lead && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) == no_break_space &&
-        is_separator(no_break_space, separators)) {
-        return 2;
+// An identifier's characters with its separators passed over, a byte at a
+// time, so that pieces of any size read as the whole: a UTF-8 lead byte that
+// may begin a NO-BREAK SPACE waits for the byte after it.
+class Unseparated {
+public:
+    // The byte at `position` (from 1); `keep(c, position)` for each byte of
+    // the identifier's own.
+    template <typename Keep>
+    constexpr void take(unsigned char c, std::uint64_t position, std::string_view separators, Keep &&keep)
+    {
+        if (lead_at_ != 0) {
+            const std::uint64_t lead = lead_at_;
+            lead_at_ = 0;
+            if (c == no_break_space) {
+                return;
+            }
+            keep(no_break_lead, lead);
+        }
+        if (c == no_break_lead && is_separator(no_break_space, separators)) {
+            lead_at_ = position;
+            return;
+        }
+        if (!is_separator(c, separators)) {
+            keep(c, position);
+        }
     }
-    return is_separator(c, separators) ? 1 : 0;
-}
+
+    // The end of the text: a lead byte still waiting is a character.
+    template <typename Keep>
+    constexpr void finish(Keep &&keep)
+    {
+        if (lead_at_ != 0) {
+            keep(no_break_lead, lead_at_);
+            lead_at_ = 0;
+        }
+    }
+
+private:
+    std::uint64_t lead_at_ = 0;  // where a waiting lead byte stood; 0 when none waits
+};
 
 struct Compact {
     std::array<char, longest_identifier + 1> chars{};
@@ -107,37 +136,20 @@ struct Compact {
 
     [[nodiscard]] constexpr std::string_view view() const { return {chars.data(), size}; }
 
-    // The user's character at `position` (from 1). A UTF-8 lead byte that
-    // may begin a NO-BREAK SPACE waits for the byte after it.
+    // The user's character at `position` (from 1).
     constexpr void take(unsigned char c, std::uint64_t position, std::string_view separators)
     {
-        if (lead_at != 0) {
-            const std::uint64_t lead = lead_at;
-            lead_at = 0;
-            if (c == no_break_space) {
-                return;
-            }
-            keep(no_break_lead, lead);
-        }
-        if (c == no_break_lead && is_separator(no_break_space, separators)) {
-            lead_at = position;
-            return;
-        }
-        if (!is_separator(c, separators)) {
-            keep(c, position);
-        }
+        unseparated.take(c, position, separators,
+                         [this](unsigned char kept, std::uint64_t where) { keep(kept, where); });
     }
 
-    // The end of the text: a lead byte still waiting is a character.
+    // The end of the text.
     constexpr void finish()
     {
-        if (lead_at != 0) {
-            keep(no_break_lead, lead_at);
-            lead_at = 0;
-        }
+        unseparated.finish([this](unsigned char kept, std::uint64_t where) { keep(kept, where); });
     }
 
-    std::uint64_t lead_at = 0;  // where a waiting lead byte stood; 0 when none waits
+    Unseparated unseparated{};
 
 private:
     constexpr void keep(unsigned char c, std::uint64_t position)
