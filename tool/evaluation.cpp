@@ -17,11 +17,7 @@ Outcome Evaluation::finish() const
     outcome.length = stream_.bytes_fed();
     if (form_ == Form::compact || form_ == Form::format) {
         outcome.refusal = Refusal::too_long;  // a line longer than the reader holds is no identifier
-        outcome.message =
-            detail::explain_text(scheme_, outcome.refusal, 0, 0, {}, outcome.length, options_, Fed::data).view();
-        return outcome;
-    }
-    if (verifying_) {
+    } else if (verifying_) {
         const Verdict verdict = stream_.verify();
         outcome.refusal = verdict.refusal;
         outcome.position = verdict.position;
@@ -74,11 +70,6 @@ constexpr auto checks = whole_checks(std::make_index_sequence<scheme_count>{});
 constexpr auto verifies = whole_verifies(std::make_index_sequence<scheme_count>{});
 
 }  // namespace
-
-std::string explain(const Outcome &outcome, const SchemeInfo & /*scheme*/, const Command & /*command*/)
-{
-    return outcome.message;
-}
 
 Judge::Judge(Scheme scheme, const Command &command)
     : scheme_(scheme), command_(&command), options_{command.mode, command.reading}, checks_(checks.at(scheme.index())),

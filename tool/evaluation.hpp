@@ -67,7 +67,4 @@ private:
     Verifies verifies_;
 };
 
-// Why a text was refused, in the terms of the text the user gave.
-[[nodiscard]] std::string explain(const Outcome &outcome, const SchemeInfo &scheme, const Command &command);
-
 }  // namespace kelvorn::tool

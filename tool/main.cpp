@@ -359,7 +359,7 @@ private:
                 // byte of the fields, and the record is refused.
                 out_.put('"');
                 out_.put(command_.delimiter);
-                put_cell(command_.reading == Reading::as_export ? "-1" : "refused");
+                put_cell(refused_text());
                 out_.put('\n');
                 put_error("kelvorn: " + std::string(info_.tag) + ": " + name + ", line " + std::to_string(first_line) +
                           ": the quote that opens field " + std::to_string(fields.count()) + " is not closed\n");
@@ -387,10 +387,7 @@ private:
             if (completing_ && !outcome.refused() && outcome.written) {
                 put_cell(outcome.code);
             } else if (completing_ && !outcome.refused()) {
-                std::string code;
-                const std::size_t at = check_index(info_.place, held_.size() + info_.check_width, info_.check_width);
-                code.append(held_, 0, at).append(outcome.check).append(held_, at);
-                put_cell(code);
+                put_cell(code_of(held_, outcome.check));
             } else {
                 put_cell(result_of(outcome, held_));
             }
@@ -443,14 +440,20 @@ private:
             out_.put(outcome.code);
             return;
         }
-        put_code(data, outcome.check);
+        out_.put(code_of(data, outcome.check));
     }
 
-    void put_code(std::string_view data, std::string_view check)
+    // The complete code of data at hand whole: the check in its place.
+    [[nodiscard]] std::string code_of(std::string_view data, std::string_view check) const
     {
-        CodeWriter code(out_, info_.place);
-        code.put(data);
-        code.finish(check);
+        const std::size_t at = check_index(info_.place, data.size() + check.size(), check.size());
+        return std::string(data.substr(0, at)).append(check).append(data.substr(at));
+    }
+
+    // What a refused text prints in place of its result.
+    [[nodiscard]] std::string_view refused_text() const
+    {
+        return command_.reading == Reading::as_export ? "-1" : "refused";
     }
 
     // What takes the place of a text's result; `data` is the text, or as
@@ -459,15 +462,13 @@ private:
     [[nodiscard]] std::string result_of(const Outcome &outcome, std::string_view data) const
     {
         if (outcome.refused()) {
-            return command_.reading == Reading::as_export ? "-1" : "refused";
+            return std::string(refused_text());
         }
         if (command_.form == Form::verify) {
             return outcome.valid ? "valid" : "invalid";
         }
         if (export_writes_) {
-            const std::string_view text = data.substr(0, data.find('\0'));  // the export's text ends at its first NUL
-            const std::size_t at = check_index(info_.place, text.size() + info_.check_width, info_.check_width);
-            return std::string(text.substr(0, at)).append(outcome.check).append(text.substr(at));
+            return code_of(data.substr(0, data.find('\0')), outcome.check);  // the export's text ends at its first NUL
         }
         return outcome.check;
     }
@@ -499,7 +500,7 @@ private:
     {
         if (outcome.refused()) {
             const std::string where = file.empty() ? "" : std::string(file) + ", line " + std::to_string(line) + ": ";
-            put_error("kelvorn: " + std::string(info_.tag) + ": " + where + explain(outcome, info_, command_) + "\n");
+            put_error("kelvorn: " + std::string(info_.tag) + ": " + where + outcome.message + "\n");
             return refused;
         }
         return command_.form == Form::verify && !outcome.valid ? refused : done;
