@@ -1129,11 +1129,11 @@ constexpr Message explain_text(Scheme scheme, Refusal refusal, std::uint64_t pos
         return out.done();
     }
     case Refusal::not_a_digit:
-        out.shown(byte).text(" at position ").number(position).text(" is not a digit");
-        return out.done();
     case Refusal::not_in_set:
         out.shown(byte).text(" at position ").number(position);
-        if (info.character_set.empty()) {
+        if (refusal == Refusal::not_a_digit) {
+            out.text(" is not a digit");
+        } else if (info.character_set.empty()) {
             out.text(" is not a character the scheme takes there");
         } else {
             out.text(" is not a ").text(info.character_set).text(" character");
