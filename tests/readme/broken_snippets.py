@@ -93,7 +93,7 @@ def first_example_changed(code):
     return re.sub(r"(Debug\.Print .*->\s*)(\S+)", r"\g<1>1\2", code, count=1)
 
 
-blocks = check_snippets.blocks_of(paths)
+blocks = check_snippets.blocks_of(check_snippets.documents(paths))
 if not blocks:
     failures.append(f"{', '.join(paths)}: no code blocks to break")
 for block in blocks:

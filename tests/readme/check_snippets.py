@@ -185,13 +185,11 @@ class Checker:
     def check(self, block):
         if block.tag in NOT_PROGRAMS or block.tag in LEFT_OUT:
             self.not_run += 1
-        else:
-            self.run += 1
-        if block.tag in NOT_PROGRAMS:
-            print(f"{block.where}: {block.tag}, not run")
-        elif block.tag in LEFT_OUT:
-            print(f"{block.where}: {block.tag}, NOT RUN in this build (KELVORN_README_WITHOUT)")
-        elif block.tag == "vba":
+            print(f"{block.where}: {block.tag}, " +
+                  ("not run" if block.tag in NOT_PROGRAMS else "NOT RUN in this build (KELVORN_README_WITHOUT)"))
+            return
+        self.run += 1
+        if block.tag == "vba":
             self.check_vba(block)
         elif block.tag in self.kinds:
             self.build_and_run(block, self.kinds[block.tag])
@@ -304,24 +302,24 @@ def documents(paths):
     return [(file, os.path.relpath(file, root)) for file in files]
 
 
-def blocks_of(paths):
-    """Every fenced block of every document, in order."""
-    return [block for path, name in documents(paths)
-            for block in fenced_blocks(open(path, encoding="utf-8").read(), name)]
+def blocks_of(found):
+    """Every fenced block of every document found, in order."""
+    return [block for path, name in found for block in fenced_blocks(open(path, encoding="utf-8").read(), name)]
 
 
 def main(include_dir, lib_dir, scratch, *paths):
     if not paths:
         sys.exit(__doc__)
     checker = Checker(include_dir, lib_dir, scratch)
-    blocks = blocks_of(paths)
+    found = documents(paths)
+    blocks = blocks_of(found)
     if not blocks:
         sys.exit(f"{', '.join(paths)}: no code blocks")
     for block in blocks:
         checker.check(block)
     for failure in checker.failures:
         print("FAIL:", failure)
-    print(f"{len(blocks)} blocks in {len(documents(paths))} documents: {checker.run} run, {checker.not_run} not run")
+    print(f"{len(blocks)} blocks in {len(found)} documents: {checker.run} run, {checker.not_run} not run")
     return 1 if checker.failures else 0
 
 
