@@ -1,12 +1,15 @@
 # What `cmake --install` lays out, and the packages CPack makes of it:
-#   include/kelvorn.h, and include/kelvorn/ (the header-only C++ API)
-#   Linux:   lib/libkelvorn.so.X.Y.Z with its soname links, bin/kelvorn
+#   include/kelvorn.h, and include/kelvorn/ (the C++ API's headers)
+#   Linux:   lib/libkelvorn.so.X.Y.Z with its soname links, bin/kelvorn,
+#            lib/libkelvorn_cpp.so.X.Y.Z and lib/libkelvorn_cpp.a (the C++
+#            API's compiled calls)
 #   Windows: bin/kelvorn.dll, bin/kelvorn.exe, lib/kelvorn.def,
+#            bin/libkelvorn_cpp.dll, lib/libkelvorn_cpp.dll.a, lib/libkelvorn_cpp.a,
 #            lib/libkelvorn.dll.a (MinGW), lib/kelvorn.lib (Microsoft's linker)
 #   Linux:   share/man/man1/kelvorn.1 and share/bash-completion/completions/kelvorn,
 #            the tool's manual page and bash completion
-#   both:    lib/cmake/kelvorn/ (find_package), lib/pkgconfig/kelvorn.pc and
-#            kelvorn_ext.pc, share/doc/kelvorn/README.md, LICENSE and docs/
+#   both:    lib/cmake/kelvorn/ (find_package), lib/pkgconfig/kelvorn.pc,
+#            kelvorn_ext.pc and kelvorn_cpp.pc, share/doc/kelvorn/README.md, LICENSE and docs/
 #            (the pages the README links to, with their chart)
 include(CMakePackageConfigHelpers)
 
@@ -35,9 +38,15 @@ if(WIN32)
   install(FILES ${KELVORN_EXT_DEF} ${KELVORN_EXT_MSVC_IMPORT_LIBRARY} DESTINATION ${CMAKE_INSTALL_LIBDIR})
 endif()
 
-# The header-only C++ API and the core headers it includes, in the same
-# layout as in the source tree, so that its relative includes hold.
-install(TARGETS kelvorn_cpp EXPORT kelvornTargets)
+# The C++ API: its headers and the core headers they include, in the same
+# layout as in the source tree, so that their relative includes hold
+# (kelvorn::headers), and the compiled library of its run-time calls,
+# shared and static (kelvorn::cpp, kelvorn::cpp_static).
+install(TARGETS kelvorn_headers EXPORT kelvornTargets)
+install(TARGETS kelvorn_cpp kelvorn_cpp_static EXPORT kelvornTargets
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(FILES include/kelvorn/kelvorn.hpp include/kelvorn/profile.hpp ${PROJECT_BINARY_DIR}/include/kelvorn/version.hpp
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kelvorn)
 install(FILES src/interface/rules.hpp src/interface/boundary.hpp DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kelvorn/interface)
@@ -57,7 +66,7 @@ install(FILES ${PROJECT_BINARY_DIR}/kelvornConfig.cmake ${PROJECT_BINARY_DIR}/ke
 # be moved or unpacked anywhere.
 file(RELATIVE_PATH pc_to_prefix ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
 string(REGEX REPLACE "/$" "" pc_to_prefix "${pc_to_prefix}")
-foreach(library kelvorn kelvorn_ext)
+foreach(library kelvorn kelvorn_ext kelvorn_cpp)
   configure_file(cmake/${library}.pc.in ${library}.pc @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/${library}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 endforeach()
@@ -135,7 +144,7 @@ if(NOT WIN32)
   # The programs and shared libraries in the Linux packages are stripped,
   # their debug information kept in an archive of its own; so they have it
   # in every build type, Release too (-g changes no code).
-  foreach(target kelvorn kelvorn_ext kelvorn_tool)
+  foreach(target kelvorn kelvorn_ext kelvorn_cpp_objects kelvorn_tool)
     target_compile_options(${target} PRIVATE -g)
   endforeach()
   set(CPACK_KELVORN_OBJCOPY ${CMAKE_OBJCOPY})

@@ -1,13 +1,16 @@
 // The C++ API in constant expressions: every scheme found by name, then
-// checked, completed, verified and streamed at compile time, over its
-// worked example and over 1,000 bytes, and refusals with their positions.
-// A wrong answer stops the build; the same tables run again at run time.
+// checked, completed, verified and streamed through its registry entry at
+// compile time, over its worked example and over 1,000 bytes, and refusals
+// with their positions. A wrong answer stops the build; the same tables run
+// again at run time through the compiled calls on a Scheme.
 
 #include <gtest/gtest.h>
 
 #include <kelvorn/kelvorn.hpp>
 
 #include <array>
+#include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -82,30 +85,89 @@ constexpr Worked worked[] = {
     {"M43", "CODE39", "", 32, "CODE39W"},  // 12 + 24 + 13 + 14 + 3 + 9 = 75 = 43 + 32
 };
 
-// A code's check character, in its place.
-constexpr char check_of(const Scheme scheme, std::string_view code)
+// The calls on one scheme: through its registry entry, which constant
+// expressions run, and its incremental form; or through the compiled
+// library, on a Scheme, and a Stream.
+template <typename Entry>
+struct ByEntry {
+    constexpr explicit ByEntry(const Entry &row) : entry(row) {}
+
+    const Entry &entry;
+
+    [[nodiscard]] constexpr CheckPlace place() const { return detail::place_of(entry.engine); }
+    [[nodiscard]] constexpr Check check(std::string_view data, Options options) const
+    {
+        return kelvorn::check(entry, data, options);
+    }
+    [[nodiscard]] constexpr Verdict verify(std::string_view code, Options options) const
+    {
+        return kelvorn::verify(entry, code, options);
+    }
+    [[nodiscard]] constexpr Completion complete(std::string_view data, std::span<char> out, Options options) const
+    {
+        return kelvorn::complete(entry, data, out, options);
+    }
+    [[nodiscard]] constexpr auto stream(Options options, Fed fed) const
+    {
+        using E = typename Entry::Engine;
+        return typename detail::FormOf<E>::type(entry, detail::settle(E::kind, entry.exported(), options),
+                                                options.reading, fed);
+    }
+};
+
+struct ByScheme {
+    Scheme scheme;
+
+    [[nodiscard]] CheckPlace place() const { return scheme.info().place; }
+    [[nodiscard]] Check check(std::string_view data, Options options) const
+    {
+        return kelvorn::check(scheme, data, options);
+    }
+    [[nodiscard]] Verdict verify(std::string_view code, Options options) const
+    {
+        return kelvorn::verify(scheme, code, options);
+    }
+    [[nodiscard]] Completion complete(std::string_view data, std::span<char> out, Options options) const
+    {
+        return kelvorn::complete(scheme, data, out, options);
+    }
+    [[nodiscard]] Stream stream(Options options, Fed fed) const { return Stream(scheme, options, fed); }
+};
+
+// `use(ByEntry{entry})` for the entry of the scheme named `name`, which
+// must be known.
+template <typename Use>
+constexpr auto by_entry(std::string_view name, Use use)
 {
-    return code[check_index(scheme.info().place, code.size())];
+    return detail::with_entry(find(name).index(), [&](const auto &entry) { return use(ByEntry{entry}); });
+}
+
+constexpr Check entry_check(std::string_view name, std::string_view data, Options options = {})
+{
+    return by_entry(name, [&](const auto &calls) { return calls.check(data, options); });
+}
+
+constexpr Verdict entry_verify(std::string_view name, std::string_view code, Options options = {})
+{
+    return by_entry(name, [&](const auto &calls) { return calls.verify(code, options); });
 }
 
 // The check, the complete code and its verdict; the same fed in pieces of
 // one and two bytes; and any other check character makes it invalid.
-constexpr bool holds(const Worked &row)
+template <typename Calls>
+constexpr bool holds(const Worked &row, const Calls &calls)
 {
-    const Scheme scheme = find(row.scheme);
-    if (!scheme) {
-        return false;
-    }
     const Options options{row.mode};
-    const Check result = check(scheme, row.data, options);
+    const Check result = calls.check(row.data, options);
     std::array<char, 32> out{};
-    const Completion completion = complete(scheme, row.data, out, options);
-    if (!result || result.value != row.value || result.characters[0] != check_of(scheme, row.code) || !completion ||
-        std::string_view(out.data(), completion.size) != row.code || !verify(scheme, row.code, options)) {
+    const Completion completion = calls.complete(row.data, out, options);
+    const std::size_t place = check_index(calls.place(), row.code.size());
+    if (!result || result.value != row.value || result.characters[0] != row.code[place] || !completion ||
+        std::string_view(out.data(), completion.size) != row.code || !calls.verify(row.code, options)) {
         return false;
     }
-    Stream data(scheme, options);
-    Stream code(scheme, options, Fed::code);
+    auto data = calls.stream(options, Fed::data);
+    auto code = calls.stream(options, Fed::code);
     for (std::size_t at = 0; at < row.code.size(); at += 2) {
         data.feed(row.data.substr(std::min(at, row.data.size()), 2));
         code.feed(row.code.substr(at, 1));
@@ -118,16 +180,15 @@ constexpr bool holds(const Worked &row)
     for (std::size_t i = 0; i < row.code.size(); ++i) {
         wrong[i] = row.code[i];
     }
-    const std::size_t at = check_index(scheme.info().place, row.code.size());
-    wrong[at] = wrong[at] == '1' ? '2' : '1';
-    const Verdict verdict = verify(scheme, std::string_view(wrong.data(), row.code.size()), options);
+    wrong[place] = wrong[place] == '1' ? '2' : '1';
+    const Verdict verdict = calls.verify(std::string_view(wrong.data(), row.code.size()), options);
     return verdict.refusal == Refusal::none && !verdict.valid;
 }
 
 constexpr bool all_hold()
 {
     for (const Worked &row : worked) {
-        if (!holds(row)) {
+        if (!find(row.scheme) || !by_entry(row.scheme, [&](const auto &calls) { return holds(row, calls); })) {
             return false;
         }
     }
@@ -146,7 +207,7 @@ constexpr auto thousand = [] {
 
 constexpr int check_of_thousand(std::string_view scheme, std::string_view data, std::string_view mode = {})
 {
-    return check(find(scheme), data, {mode}).value;
+    return entry_check(scheme, data, {mode}).value;
 }
 
 constexpr std::string_view ones(thousand<'1'>.data(), 1000);
@@ -167,19 +228,16 @@ static_assert(check_of_thousand("M16", bees) == 8);              // 1000 * 17 = 
 static_assert(check_of_thousand("M43", zeds) == 41);             // 1000 * 35 = 35000 = 43 * 813 + 41
 
 // WM11 has no check of 1,000 digits, and refusals say where.
-static_assert(check(find("WM11"), ones).refusal == Refusal::too_long);
-static_assert(check(find("WM11"), ones).position == 12);
-static_assert(check(find("Loons"), "79927398a1").position == 9);
-static_assert(check(find("M43"), "CODE 39 x").refusal == Refusal::not_in_set);
-static_assert(check(find("M43"), "CODE 39 x").position == 9);
-static_assert(verify(find("Loons"), "7").refusal == Refusal::too_short);
-static_assert(check(find("7CHK"), "12345").refusal == Refusal::bad_mode);
-static_assert(check(find("Loons"), "", {.reading = Reading::strict}).refusal == Refusal::empty);
-static_assert(check(find("Loons"), "1234567890123", {.reading = Reading::as_export}).position == 13);
-static_assert(find("check_digit_m11w2_7").ordinal() == 7 && !find("check_digit_"));
-// A name no scheme has answers every call with its refusal.
-static_assert(check(find("lunh"), "7992739871").refusal == Refusal::unknown_scheme);
-static_assert(verify(find("lunh"), "79927398713").refusal == Refusal::unknown_scheme);
+static_assert(entry_check("WM11", ones).refusal == Refusal::too_long);
+static_assert(entry_check("WM11", ones).position == 12);
+static_assert(entry_check("Loons", "79927398a1").position == 9);
+static_assert(entry_check("M43", "CODE 39 x").refusal == Refusal::not_in_set);
+static_assert(entry_check("M43", "CODE 39 x").position == 9);
+static_assert(entry_verify("Loons", "7").refusal == Refusal::too_short);
+static_assert(entry_check("7CHK", "12345").refusal == Refusal::bad_mode);
+static_assert(entry_check("Loons", "", {.reading = Reading::strict}).refusal == Refusal::empty);
+static_assert(entry_check("Loons", "1234567890123", {.reading = Reading::as_export}).position == 13);
+static_assert(find("check_digit_m11w2_7").ordinal() == 7 && !find("check_digit_") && !find("lunh"));
 
 // Each registry entry's worked example holds: its check, its complete code,
 // and the verdict on that code.
@@ -229,22 +287,36 @@ static_assert(verify(entries::iban, "GB82 WE5T 1234 5698 7654 32").refusal == Re
               verify(entries::iban, "GB82 WE5T 1234 5698 7654 32").position == 8);
 static_assert(verify(entries::isin, "QQ0378331005").refusal == Refusal::unknown_country);
 
-// Why, in the words every face gives, at compile time as well.
-constexpr bool says(std::string_view scheme, std::string_view code, std::string_view message)
-{
-    const Scheme found = find(scheme);
-    return explain(found, code, verify(found, code)).view() == message;
-}
-static_assert(says("iban", "GB82 WEST 1234 5698 7654 3", "the code has 21 characters; iban has 22 for GB"));
-static_assert(says("luhn", "7992a", "\"a\" at position 5 is not a digit"));
-static_assert(says("isbn", "978-0-306-40615-8", "the check digit is not the right one"));
-
 TEST(CppApiConstexpr, TheWorkedExamplesHoldAtRunTimeToo)
 {
     for (const Worked &row : worked) {
-        EXPECT_TRUE(holds(row)) << row.scheme << ' ' << row.data;
+        EXPECT_TRUE(holds(row, ByScheme{find(row.scheme)})) << row.scheme << ' ' << row.data;
     }
-    EXPECT_EQ(check_of_thousand("M43", zeds), 41);
+    EXPECT_EQ(check(find("M43"), zeds).value, 41);
+    EXPECT_EQ(check(find("WM11"), ones).position, 12);
+}
+
+// A name no scheme has answers every call with its refusal.
+TEST(CppApiConstexpr, AnUnknownSchemeRefusesEveryCall)
+{
+    const Scheme unknown = find("lunh");
+    std::array<char, 16> out{};
+    EXPECT_EQ(check(unknown, "7992739871").refusal, Refusal::unknown_scheme);
+    EXPECT_EQ(verify(unknown, "79927398713").refusal, Refusal::unknown_scheme);
+    EXPECT_EQ(complete(unknown, "7992739871", out).refusal, Refusal::unknown_scheme);
+    EXPECT_EQ(Stream(unknown).check().refusal, Refusal::unknown_scheme);
+}
+
+// Why, in the words every face gives.
+TEST(CppApiConstexpr, ExplainGivesTheSentence)
+{
+    const auto says = [](std::string_view scheme, std::string_view code) {
+        const Scheme found = find(scheme);
+        return std::string(explain(found, code, verify(found, code)).view());
+    };
+    EXPECT_EQ(says("iban", "GB82 WEST 1234 5698 7654 3"), "the code has 21 characters; iban has 22 for GB");
+    EXPECT_EQ(says("luhn", "7992a"), "\"a\" at position 5 is not a digit");
+    EXPECT_EQ(says("isbn", "978-0-306-40615-8"), "the check digit is not the right one");
 }
 
 }  // namespace

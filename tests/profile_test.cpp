@@ -7,18 +7,28 @@
 
 #include <kelvorn/profile.hpp>
 
+#include "library/profiling.hpp"
+
 #include <cstdint>
 #include <string>
 
 namespace kelvorn {
 namespace {
 
-// A profile is a constant expression too: Luhn over one digit of data and
-// its check, every single error of the two positions caught.
-static_assert(profile(find("luhn"), 1)[ErrorClass::single] == Tally{2 * 90, 2 * 90, 0});
+// Luhn over one digit of data and its check: every single error of the
+// two positions caught.
+TEST(Profile, LuhnCatchesEverySingleErrorOfOneDigitAndItsCheck)
+{
+    EXPECT_EQ(profile(find("luhn"), 1)[ErrorClass::single], (Tally{2 * 90, 2 * 90, 0}));
+}
 
-static_assert(typical_length(find("card")) == 15 && typical_length(find("gtin-13")) == 12 &&
-              typical_length(find("mod11-x")) == 9 && typical_length(Scheme{}) == 0);
+TEST(Profile, TypicalLengths)
+{
+    EXPECT_EQ(typical_length(find("card")), 15U);
+    EXPECT_EQ(typical_length(find("gtin-13")), 12U);
+    EXPECT_EQ(typical_length(find("mod11-x")), 9U);
+    EXPECT_EQ(typical_length(Scheme{}), 0U);
+}
 
 // A class's share, detected of cases, as a fraction.
 struct Share {

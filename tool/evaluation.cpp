@@ -39,41 +39,8 @@ Outcome Evaluation::finish() const
     return outcome;
 }
 
-namespace {
-
-// The scheme at index `at` of the registry, bound at compile time.
-template <std::size_t at>
-Check check_whole(std::string_view text, const Options &options)
-{
-    return check(entry_at<at>(), text, options);
-}
-
-template <std::size_t at>
-Verdict verify_whole(std::string_view code, const Options &options)
-{
-    return verify(entry_at<at>(), code, options);
-}
-
-template <std::size_t... at>
-constexpr std::array<Judge::Checks, scheme_count> whole_checks(std::index_sequence<at...> /*indices*/)
-{
-    return {&check_whole<at>...};
-}
-
-template <std::size_t... at>
-constexpr std::array<Judge::Verifies, scheme_count> whole_verifies(std::index_sequence<at...> /*indices*/)
-{
-    return {&verify_whole<at>...};
-}
-
-constexpr auto checks = whole_checks(std::make_index_sequence<scheme_count>{});
-constexpr auto verifies = whole_verifies(std::make_index_sequence<scheme_count>{});
-
-}  // namespace
-
 Judge::Judge(Scheme scheme, const Command &command)
-    : scheme_(scheme), command_(&command), options_{command.mode, command.reading}, checks_(checks.at(scheme.index())),
-      verifies_(verifies.at(scheme.index()))
+    : scheme_(scheme), command_(&command), options_{command.mode, command.reading}
 {
 }
 
@@ -90,7 +57,7 @@ Outcome Judge::operator()(std::string_view text)
         return outcome;
     }
     if (command_->form == Form::verify) {
-        const Verdict verdict = verifies_(text, options_);
+        const Verdict verdict = verify(scheme_, text, options_);
         outcome.refusal = verdict.refusal;
         outcome.position = verdict.position;
         outcome.byte = verdict.byte;
@@ -99,7 +66,7 @@ Outcome Judge::operator()(std::string_view text)
             outcome.message = explain(scheme_, text, verdict, options_).view();
         }
     } else {
-        const Check result = checks_(text, options_);
+        const Check result = check(scheme_, text, options_);
         outcome.refusal = result.refusal;
         outcome.position = result.position;
         outcome.byte = result.byte;

@@ -45,8 +45,8 @@ private:
     Form form_;
 };
 
-// A text at hand whole, through the core's one-call path: the scheme's
-// entry chosen once, so that each text costs one call and no Stream.
+// A text at hand whole, through the core's one-call path: each text costs
+// one call and no Stream.
 class Judge {
 public:
     Judge(Scheme scheme, const Command &command);
@@ -54,17 +54,12 @@ public:
     [[nodiscard]] Outcome operator()(std::string_view text);
 
     // Whether the text is a valid complete code, read as the command reads.
-    [[nodiscard]] bool is_valid_code(std::string_view text) const { return verifies_(text, options_).valid; }
-
-    using Checks = Check (*)(std::string_view text, const Options &options);
-    using Verifies = Verdict (*)(std::string_view code, const Options &options);
+    [[nodiscard]] bool is_valid_code(std::string_view text) const { return verify(scheme_, text, options_).valid; }
 
 private:
     Scheme scheme_;
     const Command *command_;
     Options options_;
-    Checks checks_;
-    Verifies verifies_;
 };
 
 }  // namespace kelvorn::tool

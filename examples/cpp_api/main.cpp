@@ -1,15 +1,17 @@
 // A C++ program built against an installed kelvorn through
-// find_package(kelvorn) and kelvorn::cpp: the header-only API, with no
-// library to link or load.
+// find_package(kelvorn) and kelvorn::cpp: the constexpr calls on a registry
+// entry from the headers, the calls on a scheme found at run time from the
+// compiled library.
 #include <array>
 #include <cstdio>
 #include <string_view>
 
 #include <kelvorn/kelvorn.hpp>
 
-// At compile time: a card number's check digit, and a code refused.
+// At compile time, through the registry's entries: a card number's check
+// digit, and a GTIN-13 found valid.
 static_assert(kelvorn::check(kelvorn::entries::luhn, "411111111111111").value == 1);
-static_assert(kelvorn::verify(kelvorn::find("ean"), "4006381333931").valid);
+static_assert(kelvorn::verify(kelvorn::entries::gtin_13, "4006381333931").valid);
 
 namespace {
 

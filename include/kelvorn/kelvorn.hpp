@@ -19,10 +19,12 @@
 // The algorithms without an export are read strictly only.
 //
 // A name that no scheme has gives a Scheme that every call answers with
-// Refusal::unknown_scheme. Every call is constexpr and noexcept, allocates
-// nothing and returns a small result that says what happened and, for a
-// refusal, why and where. Header-only: the headers it includes are
-// installed beside it.
+// Refusal::unknown_scheme. Every call is noexcept, allocates nothing and
+// returns a small result that says what happened and, for a refusal, why and
+// where. The calls on a registry entry (kelvorn::entries::luhn) are constexpr
+// and need only the headers; the calls on a Scheme found at run time, and
+// Stream, are compiled once in the library kelvorn::cpp, which a program
+// links (find_package(kelvorn), pkg-config kelvorn_cpp).
 #pragma once
 
 #if !defined(__cplusplus) || (__cplusplus < 202002L && (!defined(_MSVC_LANG) || _MSVC_LANG < 202002L))
@@ -35,7 +37,6 @@
 #include <span>
 #include <string_view>
 #include <utility>
-#include <variant>
 
 #include "interface/boundary.hpp"
 
@@ -782,10 +783,9 @@ template <detail::IdentifierEngine E>
 // ---------------------------------------------------------------------------
 // By scheme, found at run time.
 //
-// The calls below, and Stream, are templates of a parameter no caller gives:
-// each reaches every scheme's code, and as templates that code is compiled
-// only in the files that call them, not in every file that includes this
-// header.
+// The calls below, and Stream, reach every scheme's code: they are compiled
+// once, in the library kelvorn::cpp (libkelvorn_cpp), not in every file that
+// calls them. find() and what the catalogue says stay constexpr.
 
 // A scheme by its tag, its export's name, an alias (all in any case), or its
 // ordinal in decimal; unknown when none has it.
@@ -833,118 +833,20 @@ template <detail::IdentifierEngine E>
     return {};
 }
 
-template <typename = void>
-[[nodiscard]] constexpr Check check(Scheme scheme, std::string_view data, Options options = {}) noexcept
-{
-    if (!scheme) {
-        return {.refusal = Refusal::unknown_scheme};
-    }
-    return detail::with_entry(scheme.index(), [&](const auto &entry) { return check(entry, data, options); });
-}
-
-template <typename = void>
-[[nodiscard]] constexpr Verdict verify(Scheme scheme, std::string_view code, Options options = {}) noexcept
-{
-    if (!scheme) {
-        return {.refusal = Refusal::unknown_scheme};
-    }
-    return detail::with_entry(scheme.index(), [&](const auto &entry) { return verify(entry, code, options); });
-}
-
-template <typename = void>
-[[nodiscard]] constexpr Completion complete(Scheme scheme, std::string_view data, std::span<char> out,
-                                            Options options = {}) noexcept
-{
-    if (!scheme) {
-        return {.refusal = Refusal::unknown_scheme};
-    }
-    return detail::with_entry(scheme.index(), [&](const auto &entry) { return complete(entry, data, out, options); });
-}
-
-namespace detail {
-
-// An identifier's separators and grouping; none for the other schemes.
-struct Printing {
-    std::string_view separators;
-    std::size_t group = 0;
-    char group_separator = ' ';
-    bool upper_case = false;  // an identifier's small letters are its capitals
-};
-
-template <typename = void>
-constexpr Printing printing_of(Scheme scheme) noexcept
-{
-    return with_entry(scheme.index(), [](const auto &entry) {
-        using E = typename std::remove_cvref_t<decltype(entry)>::Engine;
-        Printing printing;
-        if constexpr (IdentifierEngine<E>) {
-            printing.separators = separators_of(entry.engine);
-            printing.upper_case = true;
-            if constexpr (requires { entry.engine.group; }) {
-                printing.group = entry.engine.group;
-                printing.group_separator = entry.engine.group_separator;
-            }
-        }
-        return printing;
-    });
-}
-
-// Writes `text` compacted into `out`, a separator after every `group`
-// characters but the last when `group` is not 0.
-// Nothing is written unless all of it fits.
-constexpr Completion write_compact(std::string_view text, const Printing &printing, std::size_t group,
-                                   std::span<char> out) noexcept
-{
-    const auto each = [&](auto put) {
-        std::size_t kept = 0;
-        const auto keep = [&](unsigned char c, std::uint64_t /*position*/) {
-            if (group != 0 && kept != 0 && kept % group == 0) {
-                put(printing.group_separator);
-            }
-            put(static_cast<char>(printing.upper_case ? upper(c) : c));
-            ++kept;
-        };
-        Unseparated unseparated;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            unseparated.take(static_cast<unsigned char>(text[i]), i + 1, printing.separators, keep);
-        }
-        unseparated.finish(keep);
-    };
-    std::size_t size = 0;
-    each([&size](char) { ++size; });
-    if (size > out.size()) {
-        return {.refusal = Refusal::no_room};
-    }
-    std::size_t at = 0;
-    each([&](char c) { out[at++] = c; });
-    return {.size = size};
-}
-
-}  // namespace detail
+[[nodiscard]] Check check(Scheme scheme, std::string_view data, Options options = {}) noexcept;
+[[nodiscard]] Verdict verify(Scheme scheme, std::string_view code, Options options = {}) noexcept;
+// Writes the complete code into `out`, which must not overlap the data.
+[[nodiscard]] Completion complete(Scheme scheme, std::string_view data, std::span<char> out,
+                                  Options options = {}) noexcept;
 
 // An identifier without its separators and in upper case, as it is compared
 // and stored; the text as it is for a scheme that is not an identifier.
 // Nothing is judged: verify() says whether it is valid.
-template <typename = void>
-[[nodiscard]] constexpr Completion compact(Scheme scheme, std::string_view text, std::span<char> out) noexcept
-{
-    if (!scheme) {
-        return {.refusal = Refusal::unknown_scheme};
-    }
-    return detail::write_compact(text, detail::printing_of(scheme), 0, out);
-}
+[[nodiscard]] Completion compact(Scheme scheme, std::string_view text, std::span<char> out) noexcept;
 
 // An identifier in its usual printed form: card numbers and IBANs in groups
 // of four, an ISSN as NNNN-NNNN; compacted where there is no such form.
-template <typename = void>
-[[nodiscard]] constexpr Completion format(Scheme scheme, std::string_view text, std::span<char> out) noexcept
-{
-    if (!scheme) {
-        return {.refusal = Refusal::unknown_scheme};
-    }
-    const detail::Printing printing = detail::printing_of(scheme);
-    return detail::write_compact(text, printing, printing.group, out);
-}
+[[nodiscard]] Completion format(Scheme scheme, std::string_view text, std::span<char> out) noexcept;
 
 // The size of the complete code of `length` bytes of data and a check of
 // `width` characters (SchemeInfo::check_width).
@@ -960,370 +862,48 @@ struct Message {
     [[nodiscard]] constexpr std::string_view view() const noexcept { return {characters.data(), size}; }
 };
 
+// Why check() refused `data`, in one sentence.
+[[nodiscard]] Message explain(Scheme scheme, std::string_view data, const Check &check, Options options = {}) noexcept;
+
+// Why verify() refused `code`, or found it invalid, in one sentence.
+[[nodiscard]] Message explain(Scheme scheme, std::string_view code, const Verdict &verdict,
+                              Options options = {}) noexcept;
+
 namespace detail {
-
-class MessageWriter {
-public:
-    constexpr MessageWriter &text(std::string_view words) noexcept
-    {
-        for (const char c : words) {
-            put(c);
-        }
-        return *this;
-    }
-
-    constexpr MessageWriter &number(std::uint64_t value) noexcept
-    {
-        std::array<char, 20> digits{};
-        std::size_t count = 0;
-        do {
-            digits[count++] = static_cast<char>('0' + value % 10);
-            value /= 10;
-        } while (value != 0);
-        while (count != 0) {
-            put(digits[--count]);
-        }
-        return *this;
-    }
-
-    // A byte as a message shows it, in quotes: itself where it prints, a
-    // quote or backslash escaped, else \xNN.
-    constexpr MessageWriter &shown(unsigned char byte) noexcept
-    {
-        constexpr std::string_view hex = "0123456789ABCDEF";
-        put('"');
-        if (byte == '"' || byte == '\\') {
-            put('\\');
-            put(static_cast<char>(byte));
-        } else if (byte >= 0x20 && byte < 0x7F) {
-            put(static_cast<char>(byte));
-        } else {
-            text("\\x");
-            put(hex[byte / 16]);
-            put(hex[byte % 16]);
-        }
-        put('"');
-        return *this;
-    }
-
-    // The lengths as a list: "10 or 13", "8 to 19".
-    constexpr MessageWriter &lengths(const Lengths &lengths) noexcept
-    {
-        if (lengths.count == 0) {
-            return number(lengths.shortest).text(" to ").number(lengths.longest);
-        }
-        for (std::size_t i = 0; i < lengths.count; ++i) {
-            text(i == 0 ? "" : i + 1 == lengths.count ? " or " : ", ").number(lengths.list[i]);
-        }
-        return *this;
-    }
-
-    [[nodiscard]] constexpr Message done() const noexcept { return message_; }
-
-private:
-    constexpr void put(char c) noexcept
-    {
-        if (message_.size < message_.characters.size()) {
-            message_.characters[message_.size++] = c;
-        }
-    }
-
-    Message message_{};
-};
-
-// What explain() says of an identifier's length, prefix or country, from
-// its text; false where the text was not kept and there is nothing to say
-// but the reason itself.
-template <typename E>
-constexpr bool explain_format(MessageWriter &out, const E &engine, std::string_view tag, Refusal refusal,
-                              std::string_view text, std::uint64_t length, Fed fed) noexcept
-{
-    if (text.size() != length) {
-        return false;
-    }
-    const Compact compact = compact_text(text, separators_of(engine));
-    const std::size_t extra = fed == Fed::data ? E::width : 0;
-    switch (refusal) {
-    case Refusal::wrong_length: {
-        out.text(fed == Fed::data ? "the data has " : "the code has ");
-        if (compact.more) {
-            out.text("more than ");
-        }
-        out.number(compact.size).text(compact.size == 1 ? " character; " : " characters; ").text(tag).text(" has ");
-        if (const std::size_t own = engine.country_length(compact.view()); own != 0) {
-            out.number(own).text(" for ").text(compact.view().substr(0, 2));
-        } else {
-            out.lengths(engine.lengths_of());
-        }
-        if (fed == Fed::data) {
-            out.text(E::width == 2 ? " with its check digits" : " with its check");
-        }
-        return true;
-    }
-    case Refusal::wrong_component: {
-        const auto prefixes = engine.prefixes_of(compact.size + extra);
-        if (prefixes[0].empty()) {
-            return false;
-        }
-        out.text("the ").text(fed == Fed::data ? "data" : "code").text(" does not begin with ").text(prefixes[0]);
-        if (!prefixes[1].empty()) {
-            out.text(" or ").text(prefixes[1]);
-        }
-        return true;
-    }
-    case Refusal::unknown_country:
-        if (compact.size < 2) {
-            return false;
-        }
-        out.text("the country code \"").text(compact.view().substr(0, 2)).text("\" names no country ").text(tag);
-        out.text(" is issued for");
-        return true;
-    default:
-        return false;
-    }
-}
 
 // The lengths an identifier's complete code may have; none (no list, a
 // longest of 0) for the other schemes.
-template <typename = void>
-constexpr Lengths code_lengths(Scheme scheme) noexcept
-{
-    if (!scheme) {
-        return {};
-    }
-    return with_entry(scheme.index(), [](const auto &entry) {
-        using E = typename std::remove_cvref_t<decltype(entry)>::Engine;
-        if constexpr (IdentifierEngine<E>) {
-            return entry.engine.lengths_of();
-        } else {
-            return Lengths{};
-        }
-    });
-}
+[[nodiscard]] Lengths code_lengths(Scheme scheme) noexcept;
 
 // The sentence for a refusal (or, for Refusal::none, a check that is not
 // the right one) of `text`, of which `length` bytes were given: the tool
 // keeps only the first bytes of a very long line.
-template <typename = void>
-constexpr Message explain_text(Scheme scheme, Refusal refusal, std::uint64_t position, unsigned char byte,
-                               std::string_view text, std::uint64_t length, Options options, Fed fed) noexcept
-{
-    const SchemeInfo &info = scheme.info();
-    const std::string_view noun = fed == Fed::code ? "code" : "text";
-    MessageWriter out;
-    switch (refusal) {
-    case Refusal::none:
-        // An identifier's X (ISBN, ISSN) is a check digit worth 10, by its
-        // standard's own words.
-        out.text(info.kind == Kind::characters && !info.identifier ? "the check character is not the right one"
-                 : info.check_width == 2                           ? "the check digits are not the right ones"
-                                                                   : "the check digit is not the right one");
-        return out.done();
-    case Refusal::too_long: {
-        const std::uint64_t limit = options.reading == Reading::as_export ? info.export_limit : info.data_limit;
-        if (limit == any_length) {
-            break;
-        }
-        out.text("the ").text(noun).text(" has ").number(length).text(" bytes; at most ");
-        out.number(limit + (fed == Fed::code ? info.check_width : 0)).text(" are accepted");
-        return out.done();
-    }
-    case Refusal::not_a_digit:
-    case Refusal::not_in_set:
-        out.shown(byte).text(" at position ").number(position);
-        if (refusal == Refusal::not_a_digit) {
-            out.text(" is not a digit");
-        } else if (info.character_set.empty()) {
-            out.text(" is not a character the scheme takes there");
-        } else {
-            out.text(" is not a ").text(info.character_set).text(" character");
-        }
-        return out.done();
-    case Refusal::empty:
-        out.text("the ").text(noun).text(" is empty");
-        return out.done();
-    case Refusal::wrong_length:
-    case Refusal::wrong_component:
-    case Refusal::unknown_country: {
-        const bool said = with_entry(scheme.index(), [&](const auto &entry) {
-            using E = typename std::remove_cvref_t<decltype(entry)>::Engine;
-            if constexpr (IdentifierEngine<E>) {
-                return explain_format(out, entry.engine, info.tag, refusal, text, length, fed);
-            } else {
-                return false;
-            }
-        });
-        if (said) {
-            return out.done();
-        }
-        break;
-    }
-    default:
-        break;
-    }
-    out.text(describe(refusal));
-    return out.done();
-}
-
-}  // namespace detail
-
-// Why check() refused `data`, in one sentence.
-template <typename = void>
-[[nodiscard]] constexpr Message explain(Scheme scheme, std::string_view data, const Check &check,
-                                        Options options = {}) noexcept
-{
-    return detail::explain_text(scheme, check.refusal, check.position, check.byte, data, data.size(), options,
-                                Fed::data);
-}
-
-// Why verify() refused `code`, or found it invalid, in one sentence.
-template <typename = void>
-[[nodiscard]] constexpr Message explain(Scheme scheme, std::string_view code, const Verdict &verdict,
-                                        Options options = {}) noexcept
-{
-    return detail::explain_text(scheme, verdict.refusal, verdict.position, verdict.byte, code, code.size(), options,
-                                Fed::code);
-}
-
-namespace detail {
-
-// A Stream that can only refuse: an unknown scheme, or a reading that is
-// none of Reading's.
-class Refused {
-public:
-    constexpr explicit Refused(Refusal refusal) noexcept : refusal_(refusal) {}
-    constexpr void feed(std::string_view piece) noexcept { fed_ += piece.size(); }
-    [[nodiscard]] constexpr Check check() const noexcept { return {.refusal = refusal_}; }
-    [[nodiscard]] constexpr Verdict verify() const noexcept { return {.refusal = refusal_}; }
-    [[nodiscard]] constexpr std::uint64_t bytes_fed() const noexcept { return fed_; }
-
-private:
-    Refusal refusal_;
-    std::uint64_t fed_ = 0;
-};
-
-// A Stream as the export: keeps what the export would read of the text (up
-// to its first NUL, and no more than the limit needs) and answers through
-// the export's own code at the end.
-template <typename = void>
-class AsExport {
-public:
-    constexpr AsExport(std::size_t index, std::string_view mode) noexcept : index_(index), mode_(export_mode(mode)) {}
-
-    constexpr void feed(std::string_view piece) noexcept
-    {
-        fed_ += piece.size();
-        if (ended_) {
-            return;
-        }
-        const ExportText more = export_text(piece, export_keeps - kept_.size);
-        std::copy_n(more.bytes.begin(), more.size, kept_.bytes.begin() + static_cast<std::ptrdiff_t>(kept_.size));
-        kept_.size += more.size;
-        ended_ = more.size < piece.size();
-    }
-
-    [[nodiscard]] constexpr Check check() const noexcept { return export_check(index_, kept(), mode_.data()); }
-    [[nodiscard]] constexpr Verdict verify() const noexcept { return export_verify(index_, kept(), mode_.data()); }
-    [[nodiscard]] constexpr std::uint64_t bytes_fed() const noexcept { return fed_; }
-
-private:
-    [[nodiscard]] constexpr std::string_view kept() const noexcept { return {kept_.bytes.data(), kept_.size}; }
-
-    std::size_t index_;
-    std::array<char, 4> mode_;
-    ExportText kept_;
-    bool ended_ = false;  // a NUL, or all the export can read, was seen
-    std::uint64_t fed_ = 0;
-};
+[[nodiscard]] Message explain_text(Scheme scheme, Refusal refusal, std::uint64_t position, unsigned char byte,
+                                   std::string_view text, std::uint64_t length, Options options, Fed fed) noexcept;
 
 }  // namespace detail
 
 // The incremental form of a scheme found at run time: feed the data, or the
-// code, in pieces of any size, then ask for the check or the verdict. Use it
-// as Stream; see "By scheme, found at run time" for why it is a template.
-template <typename = void>
-class BasicStream;
-using Stream = BasicStream<>;
-
-template <typename>
-class BasicStream {
+// code, in pieces of any size, then ask for the check or the verdict. It
+// holds which form it is and that form's state, in a block of fixed size:
+// no more than the scheme's sums and the bytes held back, or, as the
+// export, what the export would read. Copies are independent.
+class Stream {
 public:
-    constexpr BasicStream(Scheme scheme, Options options = {}, Fed fed = Fed::data) noexcept;
+    Stream(Scheme scheme, Options options = {}, Fed fed = Fed::data) noexcept;
 
-    // std::visit throws only for a variant that a throwing construction left
-    // without a value; no form's construction throws.
-    // NOLINTBEGIN(bugprone-exception-escape)
-    constexpr void feed(std::string_view piece) noexcept
-    {
-        std::visit([piece](auto &form) { form.feed(piece); }, form_);
-    }
+    void feed(std::string_view piece) noexcept;
+    [[nodiscard]] Check check() const noexcept;
+    [[nodiscard]] Verdict verify() const noexcept;
+    [[nodiscard]] std::uint64_t bytes_fed() const noexcept;
 
-    [[nodiscard]] constexpr Check check() const noexcept
-    {
-        return std::visit([](const auto &form) { return form.check(); }, form_);
-    }
-
-    [[nodiscard]] constexpr Verdict verify() const noexcept
-    {
-        return std::visit([](const auto &form) { return form.verify(); }, form_);
-    }
-
-    [[nodiscard]] constexpr std::uint64_t bytes_fed() const noexcept
-    {
-        return std::visit([](const auto &form) { return form.bytes_fed(); }, form_);
-    }
-    // NOLINTEND(bugprone-exception-escape)
+    // The room its state takes; the library holds every form to it.
+    static constexpr std::size_t state_size = 384;
 
 private:
-    template <std::size_t at>
-    using EngineAt = typename std::remove_cvref_t<decltype(entry_at<at>())>::Engine;
-
-    template <typename Sequence>
-    struct Alternatives;
-    template <std::size_t... at>
-    struct Alternatives<std::index_sequence<at...>> {
-        using type = std::variant<detail::Refused, detail::AsExport<>, typename detail::FormOf<EngineAt<at>>::type...>;
-    };
-    using Form = typename Alternatives<std::make_index_sequence<scheme_count>>::type;
-
-    // The incremental form of the scheme at `index`, built in place: a
-    // variant assigned here would need a copy that GCC cannot follow.
-    template <std::size_t at = 0>
-    static constexpr Form incremental(std::size_t index, detail::Settled settled, Reading reading, Fed fed)
-    {
-        if constexpr (at + 1 < scheme_count) {
-            if (index != at) {
-                return incremental<at + 1>(index, settled, reading, fed);
-            }
-        }
-        return Form{std::in_place_index<at + 2>, entry_at<at>(), settled, reading, fed};
-    }
-
-    static constexpr Form start(Scheme scheme, Options options, Fed fed)
-    {
-        if (!scheme) {
-            return Form{std::in_place_type<detail::Refused>, Refusal::unknown_scheme};
-        }
-        if (options.reading > last_reading) {
-            return Form{std::in_place_type<detail::Refused>, Refusal::bad_reading};
-        }
-        if (options.reading == Reading::as_export && scheme.info().exported()) {
-            return Form{std::in_place_type<detail::AsExport<>>, scheme.index(), options.mode};
-        }
-        return incremental(scheme.index(), detail::settle(scheme.info().kind, scheme.info().exported(), options),
-                           options.reading, fed);
-    }
-
-    Form form_;
+    std::uint32_t form_ = 0;  // which form the state holds: the library's own numbering
+    alignas(std::uint64_t) std::array<unsigned char, state_size> state_{};
 };
-
-// Out of the class, after start(): clang instantiates a member template
-// first used inside its class too late for constant expressions.
-template <typename Deferred>
-constexpr BasicStream<Deferred>::BasicStream(Scheme scheme, Options options, Fed fed) noexcept
-    : form_(start(scheme, options, fed))
-{
-}
 
 }  // namespace kelvorn
 

@@ -4,23 +4,18 @@
 
 #include "kelvorn_ext.h"
 
-// MinGW's GCC 12 cannot see, once verify is inlined here, that the index of
-// the check character among the held bytes is below 2.
-#pragma GCC diagnostic push
-#if !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
 #include <kelvorn/kelvorn.hpp>
 #include <kelvorn/profile.hpp>
-#pragma GCC diagnostic pop
 #include <kelvorn/version.hpp>
 
-#include <bit>
+#include "library/batch.hpp"
 
 namespace {
 
 using namespace kelvorn;
-using detail::with_entry;
+using detail::check_result;
+using detail::negated;
+using detail::verify_result;
 
 // The header's numbers are the core's, so they cannot drift apart.
 template <Refusal refusal>
@@ -77,8 +72,6 @@ static_assert(KELVORN_ERROR_CLASSES == error_class_count && KELVORN_SINGLE == st
                   KELVORN_PHONETIC == static_cast<int>(ErrorClass::phonetic),
               "kelvorn_ext.h's error classes differ from the core's");
 
-constexpr std::int32_t negated(Refusal refusal) { return -static_cast<std::int32_t>(refusal); }
-
 // The arguments every scheme call shares, checked in one place: the scheme,
 // the way of reading and the mode. A mode is read up to its NUL and no
 // further than its third byte, which is enough to refuse it; an empty one is
@@ -112,32 +105,6 @@ constexpr Call prepare(std::int32_t number, const char *mode, std::int32_t readi
 constexpr std::string_view bytes(const char *data, std::int32_t length)
 {
     return {data, static_cast<std::size_t>(length)};
-}
-
-// The check's int32_t: the digit, the check character's byte value, or
-// the number two check digits write.
-constexpr std::int32_t check_result(Scheme scheme, const Check &check)
-{
-    if (!check) {
-        return negated(check.refusal);
-    }
-    return scheme.info().kind == Kind::characters ? static_cast<unsigned char>(check.characters[0]) : check.value;
-}
-
-// The same for a check value that the core's tight loop gave.
-template <typename E>
-constexpr std::int32_t check_result(const E &engine, int value)
-{
-    if constexpr (E::kind == Kind::characters) {
-        return static_cast<unsigned char>(detail::check_character(engine, value));
-    } else {
-        return value;
-    }
-}
-
-constexpr std::int32_t verify_result(const Verdict &verdict)
-{
-    return verdict.refusal != Refusal::none ? negated(verdict.refusal) : static_cast<std::int32_t>(verdict.valid);
 }
 
 constexpr void tell(std::int32_t *position, std::uint64_t at)
@@ -180,10 +147,15 @@ constexpr std::int32_t give(std::string_view text, char *out, std::int32_t out_s
     return static_cast<std::int32_t>(text.size());
 }
 
-// One result for each of `count` texts laid end to end.
-template <typename Each>
+// One result for each of `count` texts laid end to end, or for each of
+// `count` texts in slots or joined by NULs: the arguments checked here, the
+// loop run by the library.
+// The library's loops are called directly, not through pointers, which a
+// host's -fsanitize=function would check with a runtime of C++'s.
+enum class Asked : std::uint8_t { check, verify };
+
 constexpr std::int32_t many(std::int32_t scheme, const char *texts, const std::int32_t *lengths, std::int32_t count,
-                            const char *mode, std::int32_t reading, std::int32_t *results, Each each)
+                            const char *mode, std::int32_t reading, std::int32_t *results, Asked asked)
 {
     if (texts == nullptr || lengths == nullptr || results == nullptr || count < 0) {
         return negated(Refusal::missing_argument);
@@ -192,19 +164,59 @@ constexpr std::int32_t many(std::int32_t scheme, const char *texts, const std::i
     if (call.refusal != Refusal::none) {
         return negated(call.refusal);
     }
-    // The scheme is chosen once, so the loop runs one scheme's code.
-    with_entry(call.scheme.index(), [&](const auto &entry) {
-        const char *text = texts;
-        for (std::int32_t i = 0; i < count; ++i) {
-            const std::int32_t length = lengths[i];
-            if (length < 0) {
-                results[i] = negated(Refusal::missing_argument);
-                continue;
-            }
-            results[i] = each(entry, call, bytes(text, length));
-            text += length;
+    if (asked == Asked::check) {
+        detail::check_many(call.scheme, call.options, texts, lengths, count, results);
+    } else {
+        detail::verify_many(call.scheme, call.options, texts, lengths, count, results);
+    }
+    return count;
+}
+
+constexpr std::int32_t fixed(std::int32_t scheme, const char *texts, std::int32_t width, std::int32_t count,
+                             const char *mode, std::int32_t reading, std::int8_t *results, Asked asked)
+{
+    if (texts == nullptr || results == nullptr || width < 0 || count < 0) {
+        return negated(Refusal::missing_argument);
+    }
+    const Call call = prepare(scheme, mode, reading);
+    if (call.refusal != Refusal::none) {
+        return negated(call.refusal);
+    }
+    const auto stride = static_cast<std::size_t>(width);
+    if (asked == Asked::check) {
+        detail::check_fixed(call.scheme, call.options, texts, stride, count, results);
+    } else {
+        detail::verify_fixed(call.scheme, call.options, texts, stride, count, results);
+    }
+    return count;
+}
+
+constexpr std::int32_t joined(std::int32_t scheme, const char *texts, std::int32_t size, std::int32_t count,
+                              const char *mode, std::int32_t reading, std::int8_t *results, Asked asked)
+{
+    if (texts == nullptr || results == nullptr || size < 0 || count < 0) {
+        return negated(Refusal::missing_argument);
+    }
+    const auto end = static_cast<std::size_t>(size);
+    if (count > 0) {
+        // One pass, which the compiler vectorises, before anything is written.
+        std::size_t nuls = 0;
+        for (std::size_t at = 0; at < end; ++at) {
+            nuls += texts[at] == '\0' ? 1U : 0U;
         }
-    });
+        if (nuls != static_cast<std::size_t>(count) - 1) {
+            return negated(Refusal::missing_argument);
+        }
+    }
+    const Call call = prepare(scheme, mode, reading);
+    if (call.refusal != Refusal::none) {
+        return negated(call.refusal);
+    }
+    if (asked == Asked::check) {
+        detail::check_joined(call.scheme, call.options, texts, end, count, results);
+    } else {
+        detail::verify_joined(call.scheme, call.options, texts, end, count, results);
+    }
     return count;
 }
 
@@ -233,237 +245,6 @@ constexpr std::int32_t written(std::int32_t number, const char *text, std::int32
     out[done.size] = '\0';
     return static_cast<std::int32_t>(done.size);
 }
-
-// The batch forms that give a signed byte a result: every check and reason
-// fits, which the registry's character sets are held to here.
-constexpr bool checks_fit_a_byte()
-{
-    for (std::size_t index = 0; index < scheme_count; ++index) {
-        const bool fits = with_entry(index, [](const auto &entry) {
-            using E = typename std::remove_cvref_t<decltype(entry)>::Engine;
-            if constexpr (E::kind == Kind::characters && requires { entry.engine.check_characters; }) {
-                for (const char c : entry.engine.check_characters) {
-                    if (static_cast<unsigned char>(c) > 127) {
-                        return false;
-                    }
-                }
-            }
-            return true;
-        });
-        if (!fits) {
-            return false;
-        }
-    }
-    return reason<last_refusal> >= -128;
-}
-static_assert(checks_fit_a_byte(), "a check character or reason beyond a signed byte");
-
-constexpr std::size_t bytes_before_nul(const char *text, std::size_t width)
-{
-    std::size_t size = 0;
-    while (size < width && text[size] != '\0') {
-        ++size;
-    }
-    return size;
-}
-
-// The bytes of a text that ends at its first NUL or after `width` bytes;
-// eight bytes at a time (a copy into a word, which compiles to a load, not
-// a call) until a word holds a NUL.
-inline std::string_view up_to_nul(const char *text, std::size_t width)
-{
-    constexpr std::uint64_t ones = 0x0101010101010101;
-    constexpr std::uint64_t tops = 0x8080808080808080;
-    // A bit at the top of each NUL byte, and perhaps of bytes above the
-    // first NUL, never below it: the lowest bit set is the first NUL's.
-    const auto nuls = [&](std::size_t at) {
-        std::uint64_t word = 0;
-        __builtin_memcpy(&word, text + at, 8);
-        return (word - ones) & ~word & tops;
-    };
-    const auto first_nul = [&](std::size_t at, std::uint64_t found) -> std::size_t {
-        if constexpr (std::endian::native == std::endian::little) {
-            return at + static_cast<std::size_t>(std::countr_zero(found)) / 8;
-        } else {
-            return at + bytes_before_nul(text + at, 8);
-        }
-    };
-    std::size_t size = 0;
-    for (; size + 8 <= width; size += 8) {
-        if (const std::uint64_t found = nuls(size); found != 0) {
-            return {text, first_nul(size, found)};
-        }
-    }
-    if (size == width) {
-        return {text, width};
-    }
-    // The slot's last eight bytes, read again where they overlap the ones
-    // before, settle the rest at once.
-    if (width >= 8) {
-        const std::uint64_t found = nuls(width - 8);
-        return {text, found == 0 ? width : first_nul(width - 8, found)};
-    }
-    return {text, bytes_before_nul(text, width)};
-}
-
-// An entry as a type of its own, so that a loop over many texts is compiled
-// for each scheme, the scheme's data (its weights, its divisor) constants
-// in its code.
-template <const auto &row>
-struct Folded {
-    static constexpr const auto &entry = row;
-};
-
-template <typename Visit>
-constexpr void with_folded_entry(std::size_t index, Visit visit)
-{
-    [&]<std::size_t... at>(std::index_sequence<at...> /*rows*/)
-    {
-        static_cast<void>(((index == at ? (visit(Folded<entry_at<at>()>{}), true) : false) || ...));
-    }
-    (std::make_index_sequence<scheme_count>{});
-}
-
-// A byte of result for each text that `texts(visit)` hands to `visit(i,
-// text)`, the call's arguments checked first and the scheme chosen once.
-template <typename Texts, typename Each>
-constexpr std::int32_t bytewise(std::int32_t scheme, const char *mode, std::int32_t reading, std::int32_t count,
-                                std::int8_t *results, Texts texts, Each each)
-{
-    const Call call = prepare(scheme, mode, reading);
-    if (call.refusal != Refusal::none) {
-        return negated(call.refusal);
-    }
-    with_folded_entry(call.scheme.index(), [&](auto folded) {
-        texts([&](std::int32_t i, std::string_view text) {
-            results[i] = static_cast<std::int8_t>(each(folded, call, text));
-        });
-    });
-    return count;
-}
-
-template <typename Each>
-constexpr std::int32_t fixed(std::int32_t scheme, const char *texts, std::int32_t width, std::int32_t count,
-                             const char *mode, std::int32_t reading, std::int8_t *results, Each each)
-{
-    if (texts == nullptr || results == nullptr || width < 0 || count < 0) {
-        return negated(Refusal::missing_argument);
-    }
-    return bytewise(
-        scheme, mode, reading, count, results,
-        [&](auto visit) {
-            const auto stride = static_cast<std::size_t>(width);
-            for (std::int32_t i = 0; i < count; ++i) {
-                visit(i, up_to_nul(texts + static_cast<std::size_t>(i) * stride, stride));
-            }
-        },
-        each);
-}
-
-template <typename Each>
-constexpr std::int32_t joined(std::int32_t scheme, const char *texts, std::int32_t size, std::int32_t count,
-                              const char *mode, std::int32_t reading, std::int8_t *results, Each each)
-{
-    if (texts == nullptr || results == nullptr || size < 0 || count < 0) {
-        return negated(Refusal::missing_argument);
-    }
-    const auto end = static_cast<std::size_t>(size);
-    if (count > 0) {
-        // One pass, which the compiler vectorises, before anything is written.
-        std::size_t nuls = 0;
-        for (std::size_t at = 0; at < end; ++at) {
-            nuls += texts[at] == '\0' ? 1U : 0U;
-        }
-        if (nuls != static_cast<std::size_t>(count) - 1) {
-            return negated(Refusal::missing_argument);
-        }
-    }
-    return bytewise(
-        scheme, mode, reading, count, results,
-        [&](auto visit) {
-            std::size_t start = 0;
-            for (std::int32_t i = 0; i < count; ++i) {
-                const std::string_view text = up_to_nul(texts + start, end - start);
-                visit(i, text);
-                start += text.size() + 1;
-            }
-        },
-        each);
-}
-
-// The core's tight loop over one text, everything it calls inlined, so
-// that the scheme's data (its weights, its divisor) folds into the code.
-template <const auto &entry>
-[[gnu::flatten]] constexpr int tight_check(std::string_view data, detail::Mode mode, Reading reading)
-{
-    return detail::accepted_check_value(entry, data, mode, reading);
-}
-
-template <const auto &entry>
-[[gnu::flatten]] constexpr int tight_validity(std::string_view code, detail::Mode mode, Reading reading)
-{
-    return detail::accepted_validity(entry, code, mode, reading);
-}
-
-// The same for an identifier, which is read strictly and without a mode.
-template <const auto &entry>
-[[gnu::flatten]] constexpr int tight_judge(std::string_view text, detail::Whole whole)
-{
-    return entry.engine.accepted(text, whole);
-}
-
-// An identifier whose check is digits, which the tight loop can give.
-template <typename E>
-concept DigitIdentifier = detail::IdentifierEngine<E> && E::kind != Kind::characters;
-
-// What the batch forms give for each text of the scheme `folded` names:
-// read strictly or laxly, a text that the scheme accepts answered by the
-// core's tight loop; anything else, and every text read as the export, by
-// the full call, which explains it.
-constexpr auto check_each = [](auto folded, const Call &call, std::string_view data) {
-    constexpr const auto &entry = decltype(folded)::entry;
-    using E = typename std::remove_cvref_t<decltype(entry)>::Engine;
-    if constexpr (detail::Engine<E>) {
-        if (call.options.reading != Reading::as_export) {
-            const detail::Settled settled = detail::settle(E::kind, entry.exported(), call.options);
-            if (settled.refusal == Refusal::none) {
-                if (const int value = tight_check<entry>(data, settled.mode, call.options.reading);
-                    value != detail::not_accepted) {
-                    return check_result(entry.engine, value);
-                }
-            }
-        }
-    } else if constexpr (DigitIdentifier<E>) {
-        if (call.options.reading == Reading::strict && call.options.mode.empty()) {
-            if (const int value = tight_judge<entry>(data, detail::Whole::data); value != detail::not_accepted) {
-                return std::int32_t{value};
-            }
-        }
-    }
-    return check_result(call.scheme, check(entry, data, call.options));
-};
-constexpr auto verify_each = [](auto folded, const Call &call, std::string_view code) {
-    constexpr const auto &entry = decltype(folded)::entry;
-    using E = typename std::remove_cvref_t<decltype(entry)>::Engine;
-    if constexpr (detail::Engine<E>) {
-        if (call.options.reading != Reading::as_export) {
-            const detail::Settled settled = detail::settle(E::kind, entry.exported(), call.options);
-            if (settled.refusal == Refusal::none) {
-                if (const int valid = tight_validity<entry>(code, settled.mode, call.options.reading);
-                    valid != detail::not_accepted) {
-                    return std::int32_t{valid};
-                }
-            }
-        }
-    } else if constexpr (DigitIdentifier<E>) {
-        if (call.options.reading == Reading::strict && call.options.mode.empty()) {
-            if (const int valid = tight_judge<entry>(code, detail::Whole::code); valid != detail::not_accepted) {
-                return std::int32_t{valid};
-            }
-        }
-    }
-    return verify_result(verify(entry, code, call.options));
-};
 
 }  // namespace
 
@@ -613,43 +394,37 @@ int32_t KELVORN_EXT_CALL kelvorn_format(int32_t scheme, const char *text, int32_
 int32_t KELVORN_EXT_CALL kelvorn_check_many(int32_t scheme, const char *texts, const int32_t *lengths, int32_t count,
                                             const char *mode, int32_t reading, int32_t *results)
 {
-    return many(scheme, texts, lengths, count, mode, reading, results,
-                [](const auto &entry, const Call &call, std::string_view data) {
-                    return check_result(call.scheme, check(entry, data, call.options));
-                });
+    return many(scheme, texts, lengths, count, mode, reading, results, Asked::check);
 }
 
 int32_t KELVORN_EXT_CALL kelvorn_verify_many(int32_t scheme, const char *texts, const int32_t *lengths, int32_t count,
                                              const char *mode, int32_t reading, int32_t *results)
 {
-    return many(scheme, texts, lengths, count, mode, reading, results,
-                [](const auto &entry, const Call &call, std::string_view code) {
-                    return verify_result(verify(entry, code, call.options));
-                });
+    return many(scheme, texts, lengths, count, mode, reading, results, Asked::verify);
 }
 
 int32_t KELVORN_EXT_CALL kelvorn_check_fixed(int32_t scheme, const char *texts, int32_t width, int32_t count,
                                              const char *mode, int32_t reading, int8_t *results)
 {
-    return fixed(scheme, texts, width, count, mode, reading, results, check_each);
+    return fixed(scheme, texts, width, count, mode, reading, results, Asked::check);
 }
 
 int32_t KELVORN_EXT_CALL kelvorn_verify_fixed(int32_t scheme, const char *texts, int32_t width, int32_t count,
                                               const char *mode, int32_t reading, int8_t *results)
 {
-    return fixed(scheme, texts, width, count, mode, reading, results, verify_each);
+    return fixed(scheme, texts, width, count, mode, reading, results, Asked::verify);
 }
 
 int32_t KELVORN_EXT_CALL kelvorn_check_joined(int32_t scheme, const char *texts, int32_t size, int32_t count,
                                               const char *mode, int32_t reading, int8_t *results)
 {
-    return joined(scheme, texts, size, count, mode, reading, results, check_each);
+    return joined(scheme, texts, size, count, mode, reading, results, Asked::check);
 }
 
 int32_t KELVORN_EXT_CALL kelvorn_verify_joined(int32_t scheme, const char *texts, int32_t size, int32_t count,
                                                const char *mode, int32_t reading, int8_t *results)
 {
-    return joined(scheme, texts, size, count, mode, reading, results, verify_each);
+    return joined(scheme, texts, size, count, mode, reading, results, Asked::verify);
 }
 
 int32_t KELVORN_EXT_CALL kelvorn_error_class_name(int32_t error_class, char *out, int32_t out_size)

@@ -3,8 +3,9 @@
 # twice: through find_package and through pkg-config, and a program on both
 # libraries through kelvorn.pc and kelvorn_ext.pc. They, and the installed
 # tool, must run from the tree and print the expected lines. A C++ program
-# on the header-only API (kelvorn::cpp) is built against the same tree and
-# must print its own expected lines; Linux builds only.
+# on the C++ API is built against the same tree three times, on the shared
+# library (kelvorn::cpp), on the static one (kelvorn::cpp_static) and
+# through kelvorn_cpp.pc (Linux), and must print its own expected lines.
 #   installed_tree.sh [--unpacked TREE] BUILD_DIR SOURCE_DIR VERSION              (Linux)
 #   installed_tree.sh BUILD_DIR SOURCE_DIR VERSION TOOLCHAIN CC RUNNER...  (Windows)
 # VERSION is the project's, as CMake has it (for example 1.1.2.0).
@@ -39,10 +40,11 @@ if [ $# -gt 0 ]; then
     toolchain=$1 cc=$2
     shift 2
     exe=.exe
-    files="bin/kelvorn.dll bin/kelvorn.exe lib/libkelvorn.dll.a lib/kelvorn.lib lib/kelvorn.def"
+    files="bin/kelvorn.dll bin/kelvorn.exe lib/libkelvorn.dll.a lib/kelvorn.lib lib/kelvorn.def
+           bin/libkelvorn_cpp.dll lib/libkelvorn_cpp.dll.a lib/libkelvorn_cpp.a"
 else
     toolchain="" cc=cc exe=""
-    files="lib/libkelvorn.so.${version%.*} bin/kelvorn"
+    files="lib/libkelvorn.so.${version%.*} bin/kelvorn lib/libkelvorn_cpp.so.${version%.*} lib/libkelvorn_cpp.a"
 fi
 skipped=0
 # Runs a program of the build's platform and keeps its output, with LF line
@@ -61,7 +63,8 @@ run() {
 
 for file in include/kelvorn.h include/kelvorn/kelvorn.hpp include/kelvorn/profile.hpp include/kelvorn/version.hpp \
             include/kelvorn/interface/rules.hpp include/kelvorn/interface/boundary.hpp include/kelvorn/schemes/registry.hpp \
-            include/kelvorn/schemes/engines.hpp lib/pkgconfig/kelvorn.pc lib/cmake/kelvorn/kelvornConfig.cmake \
+            include/kelvorn/schemes/engines.hpp lib/pkgconfig/kelvorn.pc lib/pkgconfig/kelvorn_cpp.pc \
+            lib/cmake/kelvorn/kelvornConfig.cmake \
             lib/cmake/kelvorn/kelvornConfigVersion.cmake $files; do
     [ -f "$tree/$file" ] || fail "missing $file"
 done
@@ -95,19 +98,35 @@ if run "$@" "$work/cmake/consumer$exe"; then
     diff "$expected" "$work/printed" || fail "the find_package consumer printed other lines"
 fi
 
-if [ -z "$toolchain" ]; then
-    echo "== find_package, the C++ API"
-    cmake -S "$source/examples/cpp_api" -B "$work/cpp_api" -DCMAKE_PREFIX_PATH="$tree" >/dev/null
-    cmake --build "$work/cpp_api" >/dev/null
-    # Its headers come from the tree alone.
-    # (CMake quotes a folder that holds a space.)
-    [ "$(grep '^CXX_INCLUDES' "$work/cpp_api/CMakeFiles/app.dir/flags.make" | tr -d '"')" = \
-      "CXX_INCLUDES = -isystem $tree/include" ] ||
-        fail "the C++ API example includes other than the tree's include/"
-    if run "$@" "$work/cpp_api/app"; then
-        diff "$source/examples/cpp_api/expected_output.txt" "$work/printed" || fail "the C++ API example printed other lines"
+# The C++ API's example, on the shared and on the static library.
+cpp_expected=$source/examples/cpp_api/expected_output.txt
+for linked in shared static; do
+    echo "== find_package, the C++ API, $linked"
+    built=$work/cpp_api_$linked
+    static=OFF
+    [ "$linked" = static ] && static=ON
+    cmake -S "$source/examples/cpp_api" -B "$built" -DCMAKE_PREFIX_PATH="$tree" -DAPP_STATIC=$static \
+        ${toolchain:+-DCMAKE_TOOLCHAIN_FILE="$toolchain"} >/dev/null
+    cmake --build "$built" >/dev/null
+    # Its headers come from the tree alone. (CMake quotes a folder that
+    # holds a space; with MinGW it writes the flags to a response file.)
+    includes=$(grep '^CXX_INCLUDES' "$built/CMakeFiles/app.dir/flags.make" | sed 's/^CXX_INCLUDES = //')
+    case $includes in
+    @*) includes=$(cat "$built/${includes#@}") ;;
+    esac
+    [ "$(echo "$includes" | tr -d '"')" = "-isystem $tree/include" ] ||
+        fail "the C++ API example includes other than the tree's include/: $includes"
+    if [ -z "$toolchain" ]; then
+        needs=$(readelf -d "$built/app" | grep -c 'NEEDED.*libkelvorn_cpp' || true)
+        [ "$needs" = "$([ "$linked" = shared ] && echo 1 || echo 0)" ] ||
+            fail "the $linked C++ API example has $needs libkelvorn_cpp among the libraries it needs"
+    elif [ "$linked" = shared ]; then
+        cp "$tree/bin/libkelvorn_cpp.dll" "$built/"  # Windows looks beside the program
     fi
-fi
+    if run "$@" "$built/app$exe"; then
+        diff "$cpp_expected" "$work/printed" || fail "the $linked C++ API example printed other lines"
+    fi
+done
 
 # The version file refuses a request for another major version.
 mkdir -p "$work/probe"
@@ -139,7 +158,7 @@ build_with() {
         "$cc" -o "$build_program" "$build_source" "$@" -Wl,-rpath,"$libdir"
     fi
 }
-for module in kelvorn kelvorn_ext; do
+for module in kelvorn kelvorn_ext kelvorn_cpp; do
     [ "$(pkg-config --modversion $module)" = "$version" ] || fail "$module.pc has another version"
 done
 mkdir -p "$work/pkg-config"
@@ -157,6 +176,16 @@ program=$work/pkg-config/both$exe
 build_with "$source/tests/subproject/main.c" "$program" kelvorn kelvorn_ext
 if run "$@" "$program"; then
     [ "$(cat "$work/printed")" = "3 $version" ] || fail "the program on kelvorn_ext.pc printed $(cat "$work/printed")"
+fi
+
+# The C++ API's example through kelvorn_cpp.pc.
+if [ -z "$toolchain" ]; then
+    program=$work/pkg-config/cpp_api
+    eval "set -- $(pkg-config --cflags --libs kelvorn_cpp)"
+    eval "libdir=$(pkg-config --variable=libdir kelvorn_cpp)"
+    c++ -std=c++20 -o "$program" "$source/examples/cpp_api/main.cpp" "$@" -Wl,-rpath,"$libdir"
+    "$program" >"$work/printed" || fail "the C++ API example on kelvorn_cpp.pc exited with $?"
+    diff "$cpp_expected" "$work/printed" || fail "the C++ API example on kelvorn_cpp.pc printed other lines"
 fi
 
 if [ "$skipped" -eq 1 ]; then

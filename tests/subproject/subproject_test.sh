@@ -4,7 +4,7 @@
 # mount namespace where each python* and dpkg* program is covered by an
 # empty file; where no namespace can be made, with a PATH of only the build
 # tools and CMake told to search no system folder. Then runs the parent's
-# program and kelvorn's tool.
+# programs (on the C libraries, and on the C++ API) and kelvorn's tool.
 #   subproject_test.sh SOURCE_DIR SCRATCH VERSION GENERATOR MAKE C_COMPILER CXX_COMPILER
 set -eu
 source=$1 scratch=$2 version=$3 generator=$4 make=$5 cc=$6 cxx=$7
@@ -69,6 +69,8 @@ for looked_for in Python DPKG; do
 done
 printed=$("$scratch/build/parent")
 [ "$printed" = "3 $version" ] || fail "the parent's program printed [$printed], not [3 $version]"
+"$scratch/build/parent_cpp" >"$scratch/printed" || fail "the parent's C++ program failed"
+diff "$source/examples/cpp_api/expected_output.txt" "$scratch/printed" || fail "the parent's C++ program printed other lines"
 printed=$("$scratch/build/kelvorn/bin/kelvorn" luhn 7992739871)
 [ "$printed" = 3 ] || fail "kelvorn's tool printed [$printed]"
 echo "subproject: ok"
