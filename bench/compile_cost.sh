@@ -56,13 +56,14 @@ text = open(path).read()
 rows = re.search(r"inline constexpr Rows<(.*?)>\s*registry\{\};", text, re.S)
 names = [name.strip() for name in rows.group(1).split(",")]
 models = ["card", "isbn_13", "luhn", "damm"]
+first = len(names) + 1
 added = []
 for i in range(160):
     model = models[i % len(models)]
     body = re.search(r"inline constexpr (Entry<[^\n]*?>) " + model + r"\{(.*?)\n\};", text, re.S)
     entry = body.group(2)
     entry = re.sub(r'\.tag = "[^"]*"', f'.tag = "synthetic-{i}"', entry)
-    entry = re.sub(r"\.ordinal = \d+", f".ordinal = {len(names) + i + 1}", entry)
+    entry = re.sub(r"\.ordinal = \d+", f".ordinal = {first + i}", entry)
     entry = re.sub(r"\.aliases = \{[^}]*\}", ".aliases = {}", entry)
     entry = re.sub(r"\.arguments = Arguments::\w+", ".arguments = Arguments::none", entry)
     entry = re.sub(r"\.export_limit = \d+", ".export_limit = 0", entry)

@@ -197,14 +197,15 @@ TEST(Algorithms, TheTableOfEveryFace)
     for (const AlgorithmRow &row : algorithm_rows) {
         SCOPED_TRACE(std::string(row.scheme) + " " + std::string(row.data));
         const Scheme scheme = find(row.scheme);
-        EXPECT_EQ(check(scheme, row.data).text(), row.check);
+        const Options options{row.mode};
+        EXPECT_EQ(check(scheme, row.data, options).text(), row.check);
         std::string out(row.code.size(), '\0');
-        const Completion done = complete(scheme, row.data, out);
+        const Completion done = complete(scheme, row.data, out, options);
         EXPECT_EQ(out.substr(0, done.size), row.code);
-        EXPECT_EQ(complete(scheme, row.data, std::span<char>(out).first(row.code.size() - 1)).refusal,
+        EXPECT_EQ(complete(scheme, row.data, std::span<char>(out).first(row.code.size() - 1), options).refusal,
                   Refusal::no_room);
-        EXPECT_TRUE(verify(scheme, row.code).valid);
-        Stream bytes(scheme);
+        EXPECT_TRUE(verify(scheme, row.code, options).valid);
+        Stream bytes(scheme, options);
         for (const char c : row.data) {
             bytes.feed(std::string_view(&c, 1));
         }
@@ -215,7 +216,7 @@ TEST(Algorithms, TheTableOfEveryFace)
         for (std::size_t k = 0; k < row.check.size(); ++k) {
             std::string wrong(row.code);
             wrong[at + k] = wrong[at + k] == '0' ? '1' : '0';
-            const Verdict verdict = verify(scheme, wrong);
+            const Verdict verdict = verify(scheme, wrong, options);
             EXPECT_EQ(verdict.refusal, Refusal::none) << wrong;
             EXPECT_FALSE(verdict.valid) << wrong;
         }

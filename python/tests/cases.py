@@ -25,8 +25,8 @@ def _rows():
 EXAMPLES, REFUSALS, PRINTED, FACES = [], [], [], []
 for kind, scheme, *fields in _rows():
     if kind == "example":
-        data, check, code = fields
-        EXAMPLES.append((scheme, _text(data), check, _text(code)))
+        data, check, code, *mode = fields
+        EXAMPLES.append((scheme, _text(data), check, _text(code), mode[0] if mode else None))
     elif kind == "refused":
         code, text, reason, position = fields
         REFUSALS.append((scheme, _text(text), code == "code", reason, int(position)))

@@ -14,17 +14,17 @@ DIGITS = "0123456789"
 ALPHANUMERIC = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"
 
 
-@pytest.mark.parametrize("scheme, data, check, code", EXAMPLES)
-def test_published_examples(scheme, data, check, code):
-    assert kelvorn.check_digit(scheme, data) == check
-    assert kelvorn.complete(scheme, data) == code
-    assert kelvorn.complete(scheme, data.encode("latin-1")) == code.encode("latin-1")
-    assert kelvorn.is_valid(scheme, code)
-    assert kelvorn.check_digit_many(scheme, [data, data]) == [check, check]
+@pytest.mark.parametrize("scheme, data, check, code, mode", EXAMPLES)
+def test_published_examples(scheme, data, check, code, mode):
+    assert kelvorn.check_digit(scheme, data, mode) == check
+    assert kelvorn.complete(scheme, data, mode) == code
+    assert kelvorn.complete(scheme, data.encode("latin-1"), mode) == code.encode("latin-1")
+    assert kelvorn.is_valid(scheme, code, mode)
+    assert kelvorn.check_digit_many(scheme, [data, data], mode) == [check, check]
     # Any other check is wrong.
     for other in ("0", "1", "X", "Z", "*", "00", "99"):
         if len(other) == len(check) and other != check:
-            assert not kelvorn.is_valid(scheme, data + other)
+            assert not kelvorn.is_valid(scheme, data + other, mode)
 
 
 @pytest.mark.parametrize("scheme, text, code, reason, position", REFUSALS)

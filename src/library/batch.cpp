@@ -142,7 +142,8 @@ concept DigitIdentifier = detail::IdentifierEngine<E> && E::kind != Kind::charac
 // What the batch forms give for each text of the scheme `folded` names:
 // read strictly or laxly, a text that the scheme accepts answered by the
 // core's tight loop; anything else, and every text read as the export, by
-// the full call, which explains it.
+// the full call on the Scheme, which explains it: compiled once in the
+// library, not again in each loop.
 constexpr auto check_each = [](auto folded, const Call &call, std::string_view data) -> std::int32_t {
     constexpr const auto &entry = decltype(folded)::entry;
     using E = typename std::remove_cvref_t<decltype(entry)>::Engine;
@@ -163,7 +164,7 @@ constexpr auto check_each = [](auto folded, const Call &call, std::string_view d
             }
         }
     }
-    return check_result(call.scheme, check(entry, data, call.options));
+    return check_result(call.scheme, check(call.scheme, data, call.options));
 };
 constexpr auto verify_each = [](auto folded, const Call &call, std::string_view code) -> std::int32_t {
     constexpr const auto &entry = decltype(folded)::entry;
@@ -185,7 +186,7 @@ constexpr auto verify_each = [](auto folded, const Call &call, std::string_view 
             }
         }
     }
-    return verify_result(verify(entry, code, call.options));
+    return verify_result(verify(call.scheme, code, call.options));
 };
 
 // A result for each of the texts that `texts(visit)` hands to `visit(i,

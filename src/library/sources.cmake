@@ -2,7 +2,5 @@
 # suite's, which builds them natively beside its 32-bit DLLs.
 set(kelvorn_library_sources
   ${CMAKE_CURRENT_LIST_DIR}/batch.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/calls.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/explain.cpp
   ${CMAKE_CURRENT_LIST_DIR}/profile.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/stream.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/run_time.cpp)

@@ -566,12 +566,14 @@ TEST(ExtendedLibrary, AgreesWithTheAlgorithmsTable)
     for (const AlgorithmRow &row : algorithm_rows) {
         SCOPED_TRACE(std::string(row.scheme) + " " + std::string(row.data));
         const std::int32_t scheme = number(row.scheme);
-        ASSERT_GT(scheme, 12) << "numbered after the twelve";
-        const Outcome checked = check(scheme, row.data);
+        const std::string mode_text(row.mode);
+        const char *mode = row.mode.empty() ? nullptr : mode_text.c_str();
+        const Outcome checked = check(scheme, row.data, mode);
         ASSERT_GE(checked.result, 0);
         std::string shown;
         switch (kelvorn_scheme_kind(scheme)) {
         case KELVORN_DIGITS:
+        case KELVORN_DIGITS_WITH_MODE:
             shown = std::string(1, static_cast<char>('0' + checked.result));
             break;
         case KELVORN_CHARACTERS:
@@ -584,13 +586,23 @@ TEST(ExtendedLibrary, AgreesWithTheAlgorithmsTable)
             FAIL() << "kind " << kelvorn_scheme_kind(scheme);
         }
         EXPECT_EQ(shown, row.check);
-        const Completed completed = complete(scheme, row.data, row.data.size() + 3);
+        const Completed completed = complete(scheme, row.data, row.data.size() + 3, mode);
         EXPECT_EQ(completed.outcome.result, static_cast<std::int32_t>(row.code.size()));
         EXPECT_EQ(completed.buffer.substr(0, row.code.size() + 1), std::string(row.code) + '\0');
-        EXPECT_EQ(complete(scheme, row.data, row.code.size()).outcome.result, KELVORN_NO_ROOM) << "no room for the NUL";
-        EXPECT_EQ(verify(scheme, row.code).result, 1);
-        EXPECT_EQ(check(scheme, row.data, nullptr, KELVORN_LAX).result, KELVORN_BAD_READING);
-        EXPECT_EQ(verify(scheme, row.code, nullptr, KELVORN_AS_EXPORT).result, KELVORN_BAD_READING);
+        EXPECT_EQ(complete(scheme, row.data, row.code.size(), mode).outcome.result, KELVORN_NO_ROOM)
+            << "no room for the NUL";
+        EXPECT_EQ(verify(scheme, row.code, mode).result, 1);
+        if (scheme > 12) {
+            // The schemes without an export are read strictly only.
+            EXPECT_EQ(check(scheme, row.data, mode, KELVORN_LAX).result, KELVORN_BAD_READING);
+            EXPECT_EQ(verify(scheme, row.code, mode, KELVORN_AS_EXPORT).result, KELVORN_BAD_READING);
+        } else {
+            // Data of digits, or of the set, within the export's limit: every
+            // reading gives the same.
+            EXPECT_EQ(check(scheme, row.data, mode, KELVORN_LAX).result, checked.result);
+            EXPECT_EQ(check(scheme, row.data, mode, KELVORN_AS_EXPORT).result, checked.result);
+            EXPECT_EQ(verify(scheme, row.code, mode, KELVORN_AS_EXPORT).result, 1);
+        }
     }
     for (const PrintedRow &row : printed_rows) {
         SCOPED_TRACE(std::string(row.scheme) + " \"" + std::string(row.text) + "\"");
@@ -645,14 +657,17 @@ TEST(ExtendedLibrary, ExplainsAsEveryFaceDoes)
     for (const AlgorithmRow &row : algorithm_rows) {
         SCOPED_TRACE(std::string(row.scheme) + " " + std::string(row.data));
         const std::int32_t scheme = number(row.scheme);
+        const std::string mode(row.mode);
         Bytes code(row.code);
         Bytes data(row.data);
         EXPECT_EQ(text_of([&](char *out, std::int32_t size) {
-                      return kelvorn_explain(scheme, code.data(), code.size(), nullptr, KELVORN_STRICT, 1, out, size);
+                      return kelvorn_explain(scheme, code.data(), code.size(), mode.c_str(), KELVORN_STRICT, 1, out,
+                                             size);
                   }).first,
                   0);
         EXPECT_EQ(text_of([&](char *out, std::int32_t size) {
-                      return kelvorn_explain(scheme, data.data(), data.size(), nullptr, KELVORN_STRICT, 0, out, size);
+                      return kelvorn_explain(scheme, data.data(), data.size(), mode.c_str(), KELVORN_STRICT, 0, out,
+                                             size);
                   }).first,
                   0);
     }

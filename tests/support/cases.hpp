@@ -7,7 +7,10 @@
 // a comment. In a text, "\t" is a tab, "\\" a backslash and "\xHH" the byte
 // HH. The first field says what the line holds, the second names the scheme
 // (a tag or an alias, as a user writes it):
-//   example  SCHEME DATA CHECK CODE       data, its check, the complete code
+//   example  SCHEME DATA CHECK CODE [MODE]
+//                                         data, its check, the complete code,
+//                                         under MODE for a scheme that takes
+//                                         one
 //   refused  SCHEME code|data TEXT REASON POSITION
 //                                         refused as a code (verify) or as
 //                                         data (check), the reason's name and
@@ -36,6 +39,7 @@ struct AlgorithmRow {
     std::string_view data;
     std::string_view check;
     std::string_view code;
+    std::string_view mode;  // empty for a scheme that takes none
 };
 
 struct AlgorithmRefusal {
@@ -120,15 +124,16 @@ inline void read_into(Table &table)
                 from = tab + 1;
             }
             const std::string_view kind = fields[0];
-            const auto wants = [&](std::size_t count) {
-                if (fields.size() != count) {
+            const auto wants = [&](std::size_t count, std::size_t optional = 0) {
+                if (fields.size() < count || fields.size() > count + optional) {
                     throw std::runtime_error("a case of " + std::to_string(fields.size()) +
                                              " fields: " + std::string(line));
                 }
             };
             if (kind == "example") {
-                wants(5);
-                table.examples.push_back({kept(fields[1]), kept(fields[2]), kept(fields[3]), kept(fields[4])});
+                wants(5, 1);
+                table.examples.push_back({kept(fields[1]), kept(fields[2]), kept(fields[3]), kept(fields[4]),
+                                          fields.size() > 5 ? kept(fields[5]) : std::string_view()});
             } else if (kind == "refused") {
                 wants(6);
                 table.refusals.push_back({kept(fields[1]), kept(fields[3]), fields[2] == "code", kept(fields[4]),

@@ -193,9 +193,16 @@ TEST(Tool, TheAlgorithmsTable)
         const std::string scheme(row.scheme);
         const std::string data(row.data);
         const std::string code(row.code);
-        cases.push_back({{scheme, data}, "", std::string(row.check) + "\n", "", done, "check"});
-        cases.push_back({{"--complete", scheme, data}, "", code + "\n", "", done, "complete"});
-        cases.push_back({{"--verify", scheme, code}, "", "valid\n", "", done, "verify"});
+        // The mode, where the scheme takes one, after the text.
+        const auto with_mode = [&row](std::vector<std::string> args) {
+            if (!row.mode.empty()) {
+                args.emplace_back(row.mode);
+            }
+            return args;
+        };
+        cases.push_back({with_mode({scheme, data}), "", std::string(row.check) + "\n", "", done, "check"});
+        cases.push_back({with_mode({"--complete", scheme, data}), "", code + "\n", "", done, "complete"});
+        cases.push_back({with_mode({"--verify", scheme, code}), "", "valid\n", "", done, "verify"});
     }
     expect_cases(cases);
     cases.clear();
