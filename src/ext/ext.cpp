@@ -117,8 +117,8 @@ constexpr void tell(std::int32_t *position, std::uint64_t at)
 // The prologue of a call on one text: the position cleared, the text and the
 // call's arguments checked; then `body(call, text)`.
 template <typename Body>
-constexpr std::int32_t on_text(std::int32_t scheme, const char *text, std::int32_t length, const char *mode,
-                               std::int32_t reading, std::int32_t *position, Body body)
+std::int32_t on_text(std::int32_t scheme, const char *text, std::int32_t length, const char *mode, std::int32_t reading,
+                     std::int32_t *position, Body body)
 {
     tell(position, 0);
     if (text == nullptr || length < 0) {
@@ -149,13 +149,13 @@ constexpr std::int32_t give(std::string_view text, char *out, std::int32_t out_s
 
 // One result for each of `count` texts laid end to end, or for each of
 // `count` texts in slots or joined by NULs: the arguments checked here, the
-// loop run by the library.
-// The library's loops are called directly, not through pointers, which a
-// host's -fsanitize=function would check with a runtime of C++'s.
-enum class Asked : std::uint8_t { check, verify };
+// loop run by the library. What is asked is passed as a value, not as a
+// function to call: a host's -fsanitize=function would check a call through
+// a pointer with a runtime of C++'s.
+using detail::Asked;
 
-constexpr std::int32_t many(std::int32_t scheme, const char *texts, const std::int32_t *lengths, std::int32_t count,
-                            const char *mode, std::int32_t reading, std::int32_t *results, Asked asked)
+std::int32_t many(std::int32_t scheme, const char *texts, const std::int32_t *lengths, std::int32_t count,
+                  const char *mode, std::int32_t reading, std::int32_t *results, Asked asked)
 {
     if (texts == nullptr || lengths == nullptr || results == nullptr || count < 0) {
         return negated(Refusal::missing_argument);
@@ -164,16 +164,12 @@ constexpr std::int32_t many(std::int32_t scheme, const char *texts, const std::i
     if (call.refusal != Refusal::none) {
         return negated(call.refusal);
     }
-    if (asked == Asked::check) {
-        detail::check_many(call.scheme, call.options, texts, lengths, count, results);
-    } else {
-        detail::verify_many(call.scheme, call.options, texts, lengths, count, results);
-    }
+    detail::each_of_many(asked, call.scheme, call.options, texts, lengths, count, results);
     return count;
 }
 
-constexpr std::int32_t fixed(std::int32_t scheme, const char *texts, std::int32_t width, std::int32_t count,
-                             const char *mode, std::int32_t reading, std::int8_t *results, Asked asked)
+std::int32_t fixed(std::int32_t scheme, const char *texts, std::int32_t width, std::int32_t count, const char *mode,
+                   std::int32_t reading, std::int8_t *results, Asked asked)
 {
     if (texts == nullptr || results == nullptr || width < 0 || count < 0) {
         return negated(Refusal::missing_argument);
@@ -182,17 +178,12 @@ constexpr std::int32_t fixed(std::int32_t scheme, const char *texts, std::int32_
     if (call.refusal != Refusal::none) {
         return negated(call.refusal);
     }
-    const auto stride = static_cast<std::size_t>(width);
-    if (asked == Asked::check) {
-        detail::check_fixed(call.scheme, call.options, texts, stride, count, results);
-    } else {
-        detail::verify_fixed(call.scheme, call.options, texts, stride, count, results);
-    }
+    detail::each_in_slots(asked, call.scheme, call.options, texts, static_cast<std::size_t>(width), count, results);
     return count;
 }
 
-constexpr std::int32_t joined(std::int32_t scheme, const char *texts, std::int32_t size, std::int32_t count,
-                              const char *mode, std::int32_t reading, std::int8_t *results, Asked asked)
+std::int32_t joined(std::int32_t scheme, const char *texts, std::int32_t size, std::int32_t count, const char *mode,
+                    std::int32_t reading, std::int8_t *results, Asked asked)
 {
     if (texts == nullptr || results == nullptr || size < 0 || count < 0) {
         return negated(Refusal::missing_argument);
@@ -212,19 +203,15 @@ constexpr std::int32_t joined(std::int32_t scheme, const char *texts, std::int32
     if (call.refusal != Refusal::none) {
         return negated(call.refusal);
     }
-    if (asked == Asked::check) {
-        detail::check_joined(call.scheme, call.options, texts, end, count, results);
-    } else {
-        detail::verify_joined(call.scheme, call.options, texts, end, count, results);
-    }
+    detail::each_joined(asked, call.scheme, call.options, texts, end, count, results);
     return count;
 }
 
 // A text the core writes for a scheme (compact, format) into the caller's
 // buffer with its NUL, whole or not at all.
 template <typename Write>
-constexpr std::int32_t written(std::int32_t number, const char *text, std::int32_t length, char *out,
-                               std::int32_t out_size, Write write)
+std::int32_t written(std::int32_t number, const char *text, std::int32_t length, char *out, std::int32_t out_size,
+                     Write write)
 {
     if (text == nullptr || length < 0 || out == nullptr || out_size < 0) {
         return negated(Refusal::missing_argument);

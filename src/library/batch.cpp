@@ -250,42 +250,35 @@ void joined(const Call &call, const char *texts, std::size_t size, std::int32_t 
         each);
 }
 
+// `loop(each)` with what is asked of each text.
+template <typename Loop>
+void asking(Asked asked, Loop loop)
+{
+    if (asked == Asked::check) {
+        loop(check_each);
+    } else {
+        loop(verify_each);
+    }
+}
+
 }  // namespace
 
-void check_many(Scheme scheme, const Options &options, const char *texts, const std::int32_t *lengths,
-                std::int32_t count, std::int32_t *results) noexcept
+void each_of_many(Asked asked, Scheme scheme, const Options &options, const char *texts, const std::int32_t *lengths,
+                  std::int32_t count, std::int32_t *results) noexcept
 {
-    many({scheme, options}, texts, lengths, count, results, check_each);
+    asking(asked, [&](auto each) { many({scheme, options}, texts, lengths, count, results, each); });
 }
 
-void verify_many(Scheme scheme, const Options &options, const char *texts, const std::int32_t *lengths,
-                 std::int32_t count, std::int32_t *results) noexcept
+void each_in_slots(Asked asked, Scheme scheme, const Options &options, const char *texts, std::size_t width,
+                   std::int32_t count, std::int8_t *results) noexcept
 {
-    many({scheme, options}, texts, lengths, count, results, verify_each);
+    asking(asked, [&](auto each) { fixed({scheme, options}, texts, width, count, results, each); });
 }
 
-void check_fixed(Scheme scheme, const Options &options, const char *texts, std::size_t width, std::int32_t count,
-                 std::int8_t *results) noexcept
+void each_joined(Asked asked, Scheme scheme, const Options &options, const char *texts, std::size_t size,
+                 std::int32_t count, std::int8_t *results) noexcept
 {
-    fixed({scheme, options}, texts, width, count, results, check_each);
-}
-
-void verify_fixed(Scheme scheme, const Options &options, const char *texts, std::size_t width, std::int32_t count,
-                  std::int8_t *results) noexcept
-{
-    fixed({scheme, options}, texts, width, count, results, verify_each);
-}
-
-void check_joined(Scheme scheme, const Options &options, const char *texts, std::size_t size, std::int32_t count,
-                  std::int8_t *results) noexcept
-{
-    joined({scheme, options}, texts, size, count, results, check_each);
-}
-
-void verify_joined(Scheme scheme, const Options &options, const char *texts, std::size_t size, std::int32_t count,
-                   std::int8_t *results) noexcept
-{
-    joined({scheme, options}, texts, size, count, results, verify_each);
+    asking(asked, [&](auto each) { joined({scheme, options}, texts, size, count, results, each); });
 }
 
 }  // namespace kelvorn::detail

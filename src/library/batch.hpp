@@ -27,26 +27,23 @@ constexpr std::int32_t verify_result(const Verdict &verdict) noexcept
     return verdict.refusal != Refusal::none ? negated(verdict.refusal) : static_cast<std::int32_t>(verdict.valid);
 }
 
+// What a batch asks of each text: its check, or whether it is a valid code.
+enum class Asked : std::uint8_t { check, verify };
+
 // `count` texts laid end to end, each of its length in `lengths`; a
 // negative length is refused as a missing argument.
-void check_many(Scheme scheme, const Options &options, const char *texts, const std::int32_t *lengths,
-                std::int32_t count, std::int32_t *results) noexcept;
-void verify_many(Scheme scheme, const Options &options, const char *texts, const std::int32_t *lengths,
-                 std::int32_t count, std::int32_t *results) noexcept;
+void each_of_many(Asked asked, Scheme scheme, const Options &options, const char *texts, const std::int32_t *lengths,
+                  std::int32_t count, std::int32_t *results) noexcept;
 
 // `count` texts, each in a slot of `width` bytes and ending at its first
 // NUL, or at the slot's end; a result a signed byte, which every check and
 // reason fits.
-void check_fixed(Scheme scheme, const Options &options, const char *texts, std::size_t width, std::int32_t count,
-                 std::int8_t *results) noexcept;
-void verify_fixed(Scheme scheme, const Options &options, const char *texts, std::size_t width, std::int32_t count,
-                  std::int8_t *results) noexcept;
+void each_in_slots(Asked asked, Scheme scheme, const Options &options, const char *texts, std::size_t width,
+                   std::int32_t count, std::int8_t *results) noexcept;
 
 // The same for `count` texts joined by NULs into `size` bytes, which hold
 // `count` - 1 NULs.
-void check_joined(Scheme scheme, const Options &options, const char *texts, std::size_t size, std::int32_t count,
-                  std::int8_t *results) noexcept;
-void verify_joined(Scheme scheme, const Options &options, const char *texts, std::size_t size, std::int32_t count,
-                   std::int8_t *results) noexcept;
+void each_joined(Asked asked, Scheme scheme, const Options &options, const char *texts, std::size_t size,
+                 std::int32_t count, std::int8_t *results) noexcept;
 
 }  // namespace kelvorn::detail
