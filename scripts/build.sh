@@ -1,8 +1,9 @@
 #!/bin/sh
 # Builds kelvorn and shows it working.
 #   scripts/build.sh            the Linux libraries (kelvorn's twelve exports,
-#                               kelvorn_ext), the tool and the Python package,
-#                               without the tests: about a minute
+#                               kelvorn_ext, the C++ API's kelvorn_cpp), the
+#                               tool and the Python package, without the
+#                               tests: under a minute
 #   scripts/build.sh --native   the Linux build with every test program, and
 #                               its packages
 #   scripts/build.sh --all      that, and the 32- and 64-bit Windows DLLs with
