@@ -311,8 +311,9 @@ TEST(Algorithms, RefuseWhatTheyDoNotRead)
 // An identifier's tight path for codes of digits alone answers as its full
 // judgement does wherever it answers: random digits of every length to
 // past the longest, some opening with a prefix an identifier requires, as
-// data and as codes (a tenth of them valid), and now and then with a byte
-// that is no digit.
+// data and as codes (a tenth of them valid), now and then ending in an X
+// (an ISBN-10's or ISSN's check of 10, and a byte no other takes there),
+// and now and then with a byte that is no digit.
 TEST(Identifiers, DigitsAloneJudgedAsInFull)
 {
     constexpr std::string_view openings[] = {"", "978", "979", "9790"};
@@ -321,7 +322,7 @@ TEST(Identifiers, DigitsAloneJudgedAsInFull)
     with_entries([&](const auto &...entry) {
         const auto each = [&](const auto &row) {
             using E = typename std::remove_cvref_t<decltype(row)>::Engine;
-            if constexpr (detail::IdentifierEngine<E> && E::kind != Kind::characters) {
+            if constexpr (detail::IdentifierEngine<E>) {
                 for (std::size_t length = 0; length <= detail::longest_identifier + 1; ++length) {
                     for (int round = 0; round < 40; ++round) {
                         std::string text(length, '0');
@@ -334,6 +335,9 @@ TEST(Identifiers, DigitsAloneJudgedAsInFull)
                         // which the tight path must leave to the full one.
                         if (length != 0 && round % 5 == 4) {
                             text[random() % length] = " -xA/\0"[random() % 6];
+                        }
+                        if (length != 0 && round % 5 == 2) {
+                            text.back() = "Xx"[random() % 2];
                         }
                         for (const detail::Whole whole : {detail::Whole::data, detail::Whole::code}) {
                             const int tight = row.engine.accepted(std::string_view(text), whole);

@@ -736,6 +736,8 @@ template <detail::IdentifierEngine E>
     if (settled.refusal != Refusal::none) {
         return {.refusal = settled.refusal};
     }
+    // A check of characters (an ISBN-10's X) is written by the format that
+    // judged it, which the full judgement keeps.
     if constexpr (E::kind != Kind::characters) {
         if (const int value = entry.engine.accepted(data, detail::Whole::data); value != detail::not_accepted) {
             return detail::checked(entry.engine, value);
@@ -751,10 +753,8 @@ template <detail::IdentifierEngine E>
     if (settled.refusal != Refusal::none) {
         return {.refusal = settled.refusal};
     }
-    if constexpr (E::kind != Kind::characters) {
-        if (const int valid = entry.engine.accepted(code, detail::Whole::code); valid != detail::not_accepted) {
-            return {.valid = valid == 1};
-        }
+    if (const int valid = entry.engine.accepted(code, detail::Whole::code); valid != detail::not_accepted) {
+        return {.valid = valid == 1};
     }
     return detail::verdict_of(entry.engine.judge(code, detail::Whole::code));
 }

@@ -461,18 +461,28 @@ struct Identifier {
         return judged;
     }
 
-    // Digits alone, as most codes come, where every position takes a digit
-    // and the check ends the code: judged as judge() does, with no Judged
-    // built. The check value of data, or whether a code is valid (1 or 0);
-    // not_accepted where judge() has more to say.
+    // Digits alone, as most codes come, where every position of the data
+    // takes a digit and the check ends the code (a digit, or a character
+    // of the algorithm's own, such as an ISBN-10's X): judged as judge()
+    // does, with no Judged built. The check value of data, or whether a
+    // code is valid (1 or 0); not_accepted where judge() has more to say.
     [[nodiscard]] constexpr int accepted(std::string_view text, Whole whole) const
     {
         const std::size_t extra = whole == Whole::data ? width : 0;
-        if (!is_digit_only() || country_count != 0 || place != CheckPlace::last || text.empty() ||
-            text.size() > longest || !length_fits(text.size() + extra) || !all_digits(text) || !has_prefix(text)) {
+        if (!data_is_digits() || country_count != 0 || place != CheckPlace::last || text.empty() ||
+            text.size() > longest || !length_fits(text.size() + extra) || !has_prefix(text)) {
             return not_accepted;
         }
         const std::size_t data_size = text.size() - (width - extra);
+        if (!all_digits(std::string_view(text.data(), data_size))) {
+            return not_accepted;
+        }
+        for (std::size_t k = data_size; k < text.size(); ++k) {
+            const auto c = static_cast<unsigned char>(text[k]);
+            if (!is_digit(c) && !may_stand_for_check(algorithm, c)) {
+                return not_accepted;
+            }
+        }
         const int value = check_of(std::string_view(text.data(), data_size));
         if (whole == Whole::data) {
             return value;
@@ -538,7 +548,8 @@ private:
         return false;
     }
 
-    [[nodiscard]] constexpr bool is_digit_only() const
+    // Every position of the data takes a digit.
+    [[nodiscard]] constexpr bool data_is_digits() const
     {
         // NOLINTNEXTLINE(modernize-loop-convert): indexed for GCC 12, as above
         for (std::size_t i = 0; i < runs.size(); ++i) {
@@ -546,7 +557,13 @@ private:
                 return false;
             }
         }
-        return Algorithm::kind != Kind::characters;
+        return true;
+    }
+
+    // And the check is a digit too.
+    [[nodiscard]] constexpr bool is_digit_only() const
+    {
+        return data_is_digits() && Algorithm::kind != Kind::characters;
     }
 };
 
