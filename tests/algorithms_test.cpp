@@ -359,5 +359,84 @@ TEST(Identifiers, DigitsAloneJudgedAsInFull)
     EXPECT_GT(answered, 1000U);
 }
 
+// An IBAN's tight path answers as its full judgement does wherever it
+// answers: for every country of the table, codes made by its structure
+// (digits, capitals, either), with their right check digits and with
+// others, as codes and as data; and the same spoilt now and then by a small
+// letter, a character of the wrong kind, one too few or too many, or a
+// country code no country has.
+TEST(Identifiers, IbansJudgedAsInFull)
+{
+    const auto &engine = entries::iban.engine;
+    constexpr std::string_view capitals = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::mt19937_64 random(41);
+    const auto any_of = [&](std::string_view set) { return set[random() % set.size()]; };
+    std::size_t answered = 0;
+    for (const detail::Country &country : detail::iban_countries) {
+        for (int round = 0; round < 30; ++round) {
+            std::string bban;
+            const std::string_view structure = country.structure;
+            for (std::size_t s = 0; s < structure.size();) {
+                const detail::Count count = detail::count_at(structure, s);
+                const char kind = structure[count.end + 1];
+                for (std::size_t n = 0; n < count.value; ++n) {
+                    const bool letter = kind == 'a' || (kind == 'c' && random() % 2 == 0);
+                    bban.push_back(letter ? any_of(capitals) : any_of(digits));
+                }
+                s = count.end + 2;
+            }
+            std::string data = std::string(country.code, 2) + bban;
+            // The right check digits, from the full judgement, or others.
+            const detail::Judged right = engine.judge(std::string_view(data), detail::Whole::data);
+            ASSERT_EQ(name_of(right.refusal), name_of(Refusal::none)) << data;
+            std::string check(right.check.view());
+            if (round % 3 == 1) {
+                check = {any_of(digits), any_of(digits)};
+            }
+            std::string code = data.substr(0, 2) + check + bban;
+            switch (round % 10) {
+            case 3:
+                code[random() % code.size()] = any_of("abcxyz");
+                data = code.substr(0, 2) + code.substr(4);
+                break;
+            case 5:
+                code[2 + random() % (code.size() - 2)] = any_of("A7");
+                data = code.substr(0, 2) + code.substr(4);
+                break;
+            case 7:
+                code.pop_back();
+                data.pop_back();
+                break;
+            case 8:
+                code.push_back('1');
+                data.push_back('1');
+                break;
+            case 9:
+                code[0] = 'Q';
+                code[1] = 'Q';
+                data[0] = 'Q';
+                data[1] = 'Q';
+                break;
+            default:
+                break;
+            }
+            for (const auto &[text, whole] : {std::pair{std::string_view(code), detail::Whole::code},
+                                              std::pair{std::string_view(data), detail::Whole::data}}) {
+                const int tight = engine.accepted(text, whole);
+                if (tight == detail::not_accepted) {
+                    continue;
+                }
+                ++answered;
+                const detail::Judged full = engine.judge(text, whole);
+                SCOPED_TRACE(std::string(text));
+                ASSERT_EQ(name_of(full.refusal), name_of(Refusal::none));
+                EXPECT_EQ(tight, whole == detail::Whole::data ? full.value : int{full.valid});
+            }
+        }
+    }
+    // Most of what a right structure makes is answered.
+    EXPECT_GT(answered, std::size(detail::iban_countries) * 30);
+}
+
 }  // namespace
 }  // namespace kelvorn::test

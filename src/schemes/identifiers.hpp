@@ -335,22 +335,22 @@ struct Identifier {
     // The check of the data, compacted, in the code's order.
     [[nodiscard]] constexpr int check_of(std::string_view data) const
     {
-        typename Algorithm::State state = start_state(algorithm);
-        std::size_t index = 0;
-        // Every character has been judged one the algorithm takes.
-        const auto add = [&](std::string_view part) {
-            algorithm.add_text(state, index, part);
-            index += part.size();
-        };
         if (country_last && data.size() >= 2) {
             // Views made from the pointer: substr's range check would call
             // the C++ runtime, which kelvorn_ext.dll has not got.
-            add(std::string_view(data.data() + 2, data.size() - 2));
-            add(std::string_view(data.data(), 2));
-        } else {
-            add(data);
+            return check_of_parts(std::string_view(data.data() + 2, data.size() - 2), std::string_view(data.data(), 2));
         }
-        return algorithm.check_value(state, index, Mode::remainder);
+        return check_of_parts(data, {});
+    }
+
+    // The check of data summed in two parts, `first` then `second`.
+    [[nodiscard]] constexpr int check_of_parts(std::string_view first, std::string_view second) const
+    {
+        typename Algorithm::State state = start_state(algorithm);
+        // Every character has been judged one the algorithm takes.
+        algorithm.add_text(state, 0, first);
+        algorithm.add_text(state, first.size(), second);
+        return algorithm.check_value(state, first.size() + second.size(), Mode::remainder);
     }
 
     [[nodiscard]] constexpr Judged judge(std::string_view text, Whole whole) const
@@ -468,6 +468,9 @@ struct Identifier {
     // code is valid (1 or 0); not_accepted where judge() has more to say.
     [[nodiscard]] constexpr int accepted(std::string_view text, Whole whole) const
     {
+        if (country_count != 0) {
+            return accepted_with_country(text, whole);
+        }
         const std::size_t extra = whole == Whole::data ? width : 0;
         if (!data_is_digits() || country_count != 0 || place != CheckPlace::last || text.empty() ||
             text.size() > longest || !length_fits(text.size() + extra) || !has_prefix(text)) {
@@ -523,6 +526,58 @@ struct Identifier {
     }
 
 private:
+    // A code whose country's structure says what each of its characters
+    // takes, its check digits after the country code (an IBAN's), in
+    // capitals and without separators: judged as judge() does, with no
+    // Judged built; not_accepted where judge() has more to say.
+    [[nodiscard]] constexpr int accepted_with_country(std::string_view text, Whole whole) const
+    {
+        const auto capital = [](char c) { return c >= 'A' && c <= 'Z'; };
+        const auto digit = [](char c) { return is_digit(static_cast<unsigned char>(c)); };
+        if (place != CheckPlace::after_country || !country_last || text.size() < 2 || text.size() > longest ||
+            !capital(text[0]) || !capital(text[1])) {
+            return not_accepted;
+        }
+        const std::size_t found = find_country(countries, country_count, text[0], text[1]);
+        const std::size_t extra = whole == Whole::data ? width : 0;
+        if (found == country_count || countries[found].structure.empty() ||
+            text.size() + extra != countries[found].length) {
+            return not_accepted;
+        }
+        // In a code, the check digits; then the rest, run by run of the
+        // structure, which the country's length holds.
+        const std::size_t rest = whole == Whole::code ? 2 + width : 2;
+        for (std::size_t k = 2; k < rest; ++k) {
+            if (!digit(text[k])) {
+                return not_accepted;
+            }
+        }
+        const std::string_view structure = countries[found].structure;
+        std::size_t at = rest;
+        for (std::size_t s = 0; s < structure.size();) {
+            const Count count = count_at(structure, s);
+            const char kind = structure[count.end + 1];
+            for (std::size_t n = 0; n < count.value; ++n, ++at) {
+                const char c = text[at];
+                if (!(kind == 'n' ? digit(c) : kind == 'a' ? capital(c) : digit(c) || capital(c))) {
+                    return not_accepted;
+                }
+            }
+            s = count.end + 2;
+        }
+        const int value =
+            check_of_parts(std::string_view(text.data() + rest, text.size() - rest), std::string_view(text.data(), 2));
+        if (whole == Whole::data) {
+            return value;
+        }
+        const CheckText check = check_text(algorithm, value);
+        bool same = true;
+        for (std::size_t k = 0; k < width; ++k) {
+            same = same && text[2 + k] == check.characters[k];
+        }
+        return same ? 1 : 0;
+    }
+
     // One of the prefixes begins the code, where it has any.
     [[nodiscard]] constexpr bool has_prefix(std::string_view code) const
     {
