@@ -472,8 +472,8 @@ struct Identifier {
             return accepted_with_country(text, whole);
         }
         const std::size_t extra = whole == Whole::data ? width : 0;
-        if (!data_is_digits() || country_count != 0 || place != CheckPlace::last || text.empty() ||
-            text.size() > longest || !length_fits(text.size() + extra) || !has_prefix(text)) {
+        if (!data_is_digits() || place != CheckPlace::last || text.empty() || text.size() > longest ||
+            !length_fits(text.size() + extra) || !has_prefix(text)) {
             return not_accepted;
         }
         const std::size_t data_size = text.size() - (width - extra);
@@ -556,6 +556,9 @@ private:
         std::size_t at = rest;
         for (std::size_t s = 0; s < structure.size();) {
             const Count count = count_at(structure, s);
+            if (count.end + 1 >= structure.size() || at + count.value > text.size()) {
+                return not_accepted;  // a structure the length does not hold: the full path says so
+            }
             const char kind = structure[count.end + 1];
             for (std::size_t n = 0; n < count.value; ++n, ++at) {
                 const char c = text[at];
@@ -564,6 +567,9 @@ private:
                 }
             }
             s = count.end + 2;
+        }
+        if (at != text.size()) {
+            return not_accepted;
         }
         const int value =
             check_of_parts(std::string_view(text.data() + rest, text.size() - rest), std::string_view(text.data(), 2));
