@@ -114,6 +114,18 @@ constexpr void tell(std::int32_t *position, std::uint64_t at)
     }
 }
 
+// `body(call)` once the call's scheme, mode and reading are found good; their
+// refusal otherwise.
+template <typename Body>
+std::int32_t prepared(std::int32_t scheme, const char *mode, std::int32_t reading, Body body)
+{
+    const Call call = prepare(scheme, mode, reading);
+    if (call.refusal != Refusal::none) {
+        return negated(call.refusal);
+    }
+    return body(call);
+}
+
 // The prologue of a call on one text: the position cleared, the text and the
 // call's arguments checked; then `body(call, text)`.
 template <typename Body>
@@ -124,11 +136,7 @@ std::int32_t on_text(std::int32_t scheme, const char *text, std::int32_t length,
     if (text == nullptr || length < 0) {
         return negated(Refusal::missing_argument);
     }
-    const Call call = prepare(scheme, mode, reading);
-    if (call.refusal != Refusal::none) {
-        return negated(call.refusal);
-    }
-    return body(call, bytes(text, length));
+    return prepared(scheme, mode, reading, [&](const Call &call) { return body(call, bytes(text, length)); });
 }
 
 // A text and its NUL into the caller's buffer, whole or not at all.
@@ -160,12 +168,10 @@ std::int32_t many(std::int32_t scheme, const char *texts, const std::int32_t *le
     if (texts == nullptr || lengths == nullptr || results == nullptr || count < 0) {
         return negated(Refusal::missing_argument);
     }
-    const Call call = prepare(scheme, mode, reading);
-    if (call.refusal != Refusal::none) {
-        return negated(call.refusal);
-    }
-    detail::each_of_many(asked, call.scheme, call.options, texts, lengths, count, results);
-    return count;
+    return prepared(scheme, mode, reading, [&](const Call &call) {
+        detail::each_of_many(asked, call.scheme, call.options, texts, lengths, count, results);
+        return count;
+    });
 }
 
 std::int32_t fixed(std::int32_t scheme, const char *texts, std::int32_t width, std::int32_t count, const char *mode,
@@ -174,12 +180,10 @@ std::int32_t fixed(std::int32_t scheme, const char *texts, std::int32_t width, s
     if (texts == nullptr || results == nullptr || width < 0 || count < 0) {
         return negated(Refusal::missing_argument);
     }
-    const Call call = prepare(scheme, mode, reading);
-    if (call.refusal != Refusal::none) {
-        return negated(call.refusal);
-    }
-    detail::each_in_slots(asked, call.scheme, call.options, texts, static_cast<std::size_t>(width), count, results);
-    return count;
+    return prepared(scheme, mode, reading, [&](const Call &call) {
+        detail::each_in_slots(asked, call.scheme, call.options, texts, static_cast<std::size_t>(width), count, results);
+        return count;
+    });
 }
 
 std::int32_t joined(std::int32_t scheme, const char *texts, std::int32_t size, std::int32_t count, const char *mode,
@@ -199,12 +203,10 @@ std::int32_t joined(std::int32_t scheme, const char *texts, std::int32_t size, s
             return negated(Refusal::missing_argument);
         }
     }
-    const Call call = prepare(scheme, mode, reading);
-    if (call.refusal != Refusal::none) {
-        return negated(call.refusal);
-    }
-    detail::each_joined(asked, call.scheme, call.options, texts, end, count, results);
-    return count;
+    return prepared(scheme, mode, reading, [&](const Call &call) {
+        detail::each_joined(asked, call.scheme, call.options, texts, end, count, results);
+        return count;
+    });
 }
 
 // A text the core writes for a scheme (compact, format) into the caller's

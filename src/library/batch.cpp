@@ -139,52 +139,49 @@ template <const auto &entry>
 template <typename E>
 concept DigitIdentifier = detail::IdentifierEngine<E> && E::kind != Kind::characters;
 
-// What the batch forms give for each text of the scheme `folded` names:
-// read strictly or laxly, a text that the scheme accepts answered by the
-// core's tight loop; anything else, and every text read as the export, by
-// the full call on the Scheme, which explains it: compiled once in the
-// library, not again in each loop.
-constexpr auto check_each = [](auto folded, const Call &call, std::string_view data) -> std::int32_t {
-    constexpr const auto &entry = decltype(folded)::entry;
+// The core's tight loop for a text of the scheme `entry` names, read
+// strictly or laxly (an identifier strictly and without a mode): the check
+// value of data, or whether a code is valid; not_accepted for a text it
+// leaves to the full call, and for every text read as the export.
+template <Asked asked, const auto &entry>
+constexpr int tight(const Call &call, std::string_view text)
+{
     using E = typename std::remove_cvref_t<decltype(entry)>::Engine;
     if constexpr (detail::Engine<E>) {
         if (call.options.reading != Reading::as_export) {
             const detail::Settled settled = detail::settle(E::kind, entry.exported(), call.options);
             if (settled.refusal == Refusal::none) {
-                if (const int value = tight_check<entry>(data, settled.mode, call.options.reading);
-                    value != detail::not_accepted) {
-                    return value_result(entry.engine, value);
-                }
+                return asked == Asked::check ? tight_check<entry>(text, settled.mode, call.options.reading)
+                                             : tight_validity<entry>(text, settled.mode, call.options.reading);
             }
         }
     } else if constexpr (DigitIdentifier<E>) {
         if (call.options.reading == Reading::strict && call.options.mode.empty()) {
-            if (const int value = tight_judge<entry>(data, detail::Whole::data); value != detail::not_accepted) {
-                return std::int32_t{value};
-            }
+            return tight_judge<entry>(text, asked == Asked::check ? detail::Whole::data : detail::Whole::code);
+        }
+    }
+    return detail::not_accepted;
+}
+
+// What the batch forms give for each text of the scheme `folded` names: a
+// text the tight loop answers, answered so; anything else by the full call
+// on the Scheme, which explains it: compiled once in the library, not again
+// in each loop.
+constexpr auto check_each = [](auto folded, const Call &call, std::string_view data) -> std::int32_t {
+    constexpr const auto &entry = decltype(folded)::entry;
+    using E = typename std::remove_cvref_t<decltype(entry)>::Engine;
+    // An identifier's check of characters the tight loop never gives.
+    if constexpr (detail::Engine<E> || DigitIdentifier<E>) {
+        if (const int value = tight<Asked::check, entry>(call, data); value != detail::not_accepted) {
+            return value_result(entry.engine, value);
         }
     }
     return check_result(call.scheme, check(call.scheme, data, call.options));
 };
 constexpr auto verify_each = [](auto folded, const Call &call, std::string_view code) -> std::int32_t {
     constexpr const auto &entry = decltype(folded)::entry;
-    using E = typename std::remove_cvref_t<decltype(entry)>::Engine;
-    if constexpr (detail::Engine<E>) {
-        if (call.options.reading != Reading::as_export) {
-            const detail::Settled settled = detail::settle(E::kind, entry.exported(), call.options);
-            if (settled.refusal == Refusal::none) {
-                if (const int valid = tight_validity<entry>(code, settled.mode, call.options.reading);
-                    valid != detail::not_accepted) {
-                    return std::int32_t{valid};
-                }
-            }
-        }
-    } else if constexpr (DigitIdentifier<E>) {
-        if (call.options.reading == Reading::strict && call.options.mode.empty()) {
-            if (const int valid = tight_judge<entry>(code, detail::Whole::code); valid != detail::not_accepted) {
-                return std::int32_t{valid};
-            }
-        }
+    if (const int valid = tight<Asked::verify, entry>(call, code); valid != detail::not_accepted) {
+        return std::int32_t{valid};
     }
     return verify_result(verify(call.scheme, code, call.options));
 };

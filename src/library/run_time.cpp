@@ -407,10 +407,6 @@ private:
     std::uint64_t fed_ = 0;
 };
 
-}  // namespace
-
-namespace {
-
 // Stream::form_: the forms above, then each registry entry's incremental form.
 constexpr std::uint32_t refused_form = 0;
 constexpr std::uint32_t as_export_form = 1;

@@ -22,6 +22,20 @@ enum class Takes : std::uint8_t {
     sedol,         // 0 to 9 and the consonants
 };
 
+// What a position of a country's structure takes, by its kind: "a" a
+// letter, "c" a letter or digit, "n" a digit.
+constexpr Takes takes_of_kind(char kind)
+{
+    switch (kind) {
+    case 'a':
+        return Takes::letter;
+    case 'c':
+        return Takes::alphanumeric;
+    default:
+        return Takes::digit;
+    }
+}
+
 constexpr bool takes(Takes what, unsigned char c)
 {
     const bool digit = is_digit(c);
@@ -314,14 +328,7 @@ struct Identifier {
     [[nodiscard]] constexpr Takes takes_at(std::size_t index, std::string_view structure = {}) const
     {
         if (!structure.empty() && index >= 4) {
-            switch (structure_kind(structure, index - 4)) {
-            case 'a':
-                return Takes::letter;
-            case 'c':
-                return Takes::alphanumeric;
-            default:
-                return Takes::digit;
-            }
+            return takes_of_kind(structure_kind(structure, index - 4));
         }
         // NOLINTNEXTLINE(modernize-loop-convert): indexed for GCC 12, as above
         for (std::size_t i = 0; i < runs.size(); ++i) {
@@ -451,12 +458,7 @@ struct Identifier {
         const int value = check_of(data);
         Judged judged{.value = value, .check = check_text(algorithm, value)};
         if (whole == Whole::code) {
-            // Compared a character at a time: string_view's == calls
-            // memcmp, which kelvorn_ext.dll has not got.
-            judged.valid = true;
-            for (std::size_t k = 0; k < width; ++k) {
-                judged.valid = judged.valid && compact.chars[at + k] == judged.check.characters[k];
-            }
+            judged.valid = stands_at(kept, at, judged.check);
         }
         return judged;
     }
@@ -490,12 +492,7 @@ struct Identifier {
         if (whole == Whole::data) {
             return value;
         }
-        const CheckText check = check_text(algorithm, value);
-        bool same = true;
-        for (std::size_t k = 0; k < width; ++k) {
-            same = same && text[data_size + k] == check.characters[k];
-        }
-        return same ? 1 : 0;
+        return stands_at(text, data_size, check_text(algorithm, value)) ? 1 : 0;
     }
 
     // The code, the data compacted with its check in place, into `out`,
@@ -526,16 +523,28 @@ struct Identifier {
     }
 
 private:
+    // Whether `check` stands in `code` at `at`. Compared a character at a
+    // time: string_view's == calls memcmp, which kelvorn_ext.dll has not got.
+    [[nodiscard]] constexpr bool stands_at(std::string_view code, std::size_t at, const CheckText &check) const
+    {
+        bool same = true;
+        for (std::size_t k = 0; k < width; ++k) {
+            same = same && code[at + k] == check.characters[k];
+        }
+        return same;
+    }
+
     // A code whose country's structure says what each of its characters
     // takes, its check digits after the country code (an IBAN's), in
     // capitals and without separators: judged as judge() does, with no
     // Judged built; not_accepted where judge() has more to say.
     [[nodiscard]] constexpr int accepted_with_country(std::string_view text, Whole whole) const
     {
-        const auto capital = [](char c) { return c >= 'A' && c <= 'Z'; };
-        const auto digit = [](char c) { return is_digit(static_cast<unsigned char>(c)); };
+        const auto at_is = [text](std::size_t i, Takes what) {
+            return takes(what, static_cast<unsigned char>(text[i]));
+        };
         if (place != CheckPlace::after_country || !country_last || text.size() < 2 || text.size() > longest ||
-            !capital(text[0]) || !capital(text[1])) {
+            !at_is(0, Takes::letter) || !at_is(1, Takes::letter)) {
             return not_accepted;
         }
         const std::size_t found = find_country(countries, country_count, text[0], text[1]);
@@ -548,7 +557,7 @@ private:
         // structure, which the country's length holds.
         const std::size_t rest = whole == Whole::code ? 2 + width : 2;
         for (std::size_t k = 2; k < rest; ++k) {
-            if (!digit(text[k])) {
+            if (!at_is(k, Takes::digit)) {
                 return not_accepted;
             }
         }
@@ -559,10 +568,9 @@ private:
             if (count.end + 1 >= structure.size() || at + count.value > text.size()) {
                 return not_accepted;  // a structure the length does not hold: the full path says so
             }
-            const char kind = structure[count.end + 1];
+            const Takes what = takes_of_kind(structure[count.end + 1]);
             for (std::size_t n = 0; n < count.value; ++n, ++at) {
-                const char c = text[at];
-                if (!(kind == 'n' ? digit(c) : kind == 'a' ? capital(c) : digit(c) || capital(c))) {
+                if (!at_is(at, what)) {
                     return not_accepted;
                 }
             }
@@ -576,12 +584,7 @@ private:
         if (whole == Whole::data) {
             return value;
         }
-        const CheckText check = check_text(algorithm, value);
-        bool same = true;
-        for (std::size_t k = 0; k < width; ++k) {
-            same = same && text[2 + k] == check.characters[k];
-        }
-        return same ? 1 : 0;
+        return stands_at(text, 2, check_text(algorithm, value)) ? 1 : 0;
     }
 
     // One of the prefixes begins the code, where it has any.
