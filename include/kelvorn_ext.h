@@ -79,7 +79,8 @@ enum {
     KELVORN_TWO_DIGITS = 3        /* two check digits, returned as the number they write (7 for "07") */
 };
 
-/* The schemes' numbers. They never change; a new scheme takes the next. */
+/* The schemes' numbers, written from the library's registry. They never
+ * change; a new scheme takes the next. */
 enum {
     KELVORN_SCHEME_7CHK = 1,
     KELVORN_SCHEME_7CHKTAVEX = 2,
@@ -120,7 +121,9 @@ enum {
     KELVORN_SCHEME_CUSIP = 37,
     KELVORN_SCHEME_SEDOL = 38,
     KELVORN_SCHEME_ABA = 39,
-    KELVORN_SCHEME_IBAN = 40
+    KELVORN_SCHEME_IBAN = 40,
+    KELVORN_SCHEME_ISO6346 = 41,
+    KELVORN_SCHEME_VIN = 42
 };
 
 /* The library's version, four numbers ("1.2.3.4"): a text, as above. */

@@ -160,3 +160,33 @@ def test_agrees_with_stdnum(name, calc, valid, alphabet, lengths):
         assert all(valid(code) and not code[-2:].isdigit() for code in differ), differ[:5]
     else:
         assert differ == []
+
+
+# VINs have no module in stdnum: a model written from the published rule
+# (transliteration, weights, the check in ninth place, 10 written X) judges
+# them instead.
+VIN_CHARACTERS = "0123456789ABCDEFGHJKLMNPRSTUVWXYZ"
+VIN_VALUES = dict(zip("ABCDEFGHJKLMNPRSTUVWXYZ", "12345678123457923456789"))
+VIN_WEIGHTS = (8, 7, 6, 5, 4, 3, 2, 10, 0, 9, 8, 7, 6, 5, 4, 3, 2)
+
+
+def vin_model(code):
+    """Whether a code of 17 characters is a VIN with its right check."""
+    if len(code) != 17 or any(c not in VIN_CHARACTERS for c in code) or code[8] not in DIGITS + "X":
+        return False
+    remainder = sum(int(VIN_VALUES.get(c, c)) * w for c, w in zip(code, VIN_WEIGHTS)) % 11
+    return code[8] == ("X" if remainder == 10 else str(remainder))
+
+
+def test_vins_agree_with_the_published_rule():
+    rng = random.Random("vin")
+    datas = ["".join(rng.choice(VIN_CHARACTERS) for _ in range(16)) for _ in range(ROUNDS)]
+    codes = [kelvorn.complete("vin", data) for data in datas]
+    assert all(vin_model(code) for code in codes)
+    assert [code[:8] + code[9:] for code in codes] == datas
+    # Every check a model's own remainder can give, X included.
+    assert {code[8] for code in codes} == set(DIGITS + "X")
+    # One error each, the check's place included; I, O and Q among the
+    # characters tried.
+    broken = [corrupted(code, VIN_CHARACTERS + "IOQX", rng) for code in codes]
+    assert [code for code, mine in zip(broken, kelvorn.is_valid_many("vin", broken)) if mine != vin_model(code)] == []

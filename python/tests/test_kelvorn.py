@@ -435,8 +435,10 @@ def test_errors_cross_back_from_worker_processes():
 
 def test_schemes_lists_the_library():
     listed = kelvorn.schemes()
-    assert [scheme.ordinal for scheme in listed] == list(range(1, 41))
-    assert len({scheme.tag for scheme in listed}) == 40
+    # Numbered from 1 without a gap; a new scheme takes the next number.
+    assert len(listed) >= 42
+    assert [scheme.ordinal for scheme in listed] == list(range(1, len(listed) + 1))
+    assert len({scheme.tag for scheme in listed}) == len(listed)
     assert {scheme.kind for scheme in listed} == {"digits", "digits with mode", "characters", "two digits"}
     for scheme in listed:
         assert scheme.description

@@ -123,6 +123,8 @@ IDENTIFIERS = [
     ("gb.sedol", "sedol", sedol_data, lambda d: d + theirs("gb.sedol").calc_check_digit(d), SEDOL_CHARACTERS, " -"),
     ("us.rtn", "aba", lambda rng: rng_text(rng, DIGITS, 8), lambda d: d + theirs("us.rtn").calc_check_digit(d),
      DIGITS, " -"),
+    ("iso6346", "iso6346", lambda rng: rng_text(rng, CAPITALS, 3) + rng.choice("UJZ") + rng_text(rng, DIGITS, 6),
+     lambda d: d + theirs("iso6346").calc_check_digit(d), ALPHANUMERIC, " -"),
 ]
 
 
@@ -194,7 +196,7 @@ def digits_of(number):
 CLASSES = {
     # stdnum reads a hyphen in these as a character, not a separator, and
     # takes no separator at all in a routing number.
-    "separators": lambda path, function, number: (path in ("isin", "cusip", "gb.sedol") and "-" in number) or
+    "separators": lambda path, function, number: (path in ("isin", "cusip", "gb.sedol", "iso6346") and "-" in number) or
     (path == "us.rtn" and re.search("[ -]", number.strip()) is not None),
     # kelvorn writes an ISBN without the hyphens that need the
     # registration groups' ranges.
@@ -216,6 +218,10 @@ CLASSES = {
     # kelvorn checks no national rule.
     "national check": lambda path, function, number: path == "iban" and
     digits_of(number)[:2].upper() in NATIONAL_CHECKS,
+    # stdnum takes a digit in a container's owner code, and the category R;
+    # the standard's owner codes are letters, its categories U, J and Z.
+    "container owner and category": lambda path, function, number: path == "iso6346" and
+    (not digits_of(number)[:3].isalpha() or digits_of(number)[3:4].upper() not in ("U", "J", "Z")),
 }
 
 
@@ -257,6 +263,8 @@ DIFFERENCES = [
     ("ean", "calc_check_digit", "12", "refused", "3"),  # no GTIN has 3 digits
     ("cusip", "to_isin", "91324PAE3", "refused", "US91324PAE33"),  # a wrong check digit
     ("gb.sedol", "to_isin", "B15KXQ9", "refused", "GB00B15KXQ97"),
+    ("iso6346", "is_valid", "CSQR3054381", False, True),  # the category R
+    ("iso6346", "is_valid", "C5QU3054388", False, True),  # a digit in the owner code
 ]
 
 
@@ -275,7 +283,8 @@ def test_identifiers_published_examples_through_the_modules():
                                   ("lei", "213800KUD8LAJWSQ9D15", "213800KUD8LAJWSQ9D15"),
                                   ("isin", "US0378331005", "US0378331005"), ("cusip", "DUS0421C5", "DUS0421C5"),
                                   ("imei", "35-417803-685978-9", "354178036859789"),
-                                  ("gb.sedol", "B15KXQ8", "B15KXQ8"), ("us.rtn", "111000025", "111000025")]:
+                                  ("gb.sedol", "B15KXQ8", "B15KXQ8"), ("us.rtn", "111000025", "111000025"),
+                                  ("iso6346", "csqu3054383", "CSQU3054383")]:
         if any(row[0] == path for row in IDENTIFIERS):
             assert ours(path).validate(number) == theirs(path).validate(number) == compact
 

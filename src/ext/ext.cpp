@@ -42,27 +42,8 @@ static_assert(KELVORN_DIGITS == static_cast<int>(Kind::digits) &&
               KELVORN_CHARACTERS == static_cast<int>(Kind::characters) &&
               KELVORN_TWO_DIGITS == static_cast<int>(Kind::two_digits));
 
-// The header's scheme numbers are the registry's.
-static_assert(KELVORN_SCHEME_7CHK == entries::mod7.ordinal &&
-                  KELVORN_SCHEME_7CHKTAVEX == entries::mod7_first11.ordinal &&
-                  KELVORN_SCHEME_9CHK == entries::mod9.ordinal && KELVORN_SCHEME_LOONS == entries::luhn.ordinal &&
-                  KELVORN_SCHEME_M10W21 == entries::mod10_weights21.ordinal &&
-                  KELVORN_SCHEME_M10W31 == entries::mod10_weights31.ordinal &&
-                  KELVORN_SCHEME_M11W2_7 == entries::mod11_weights2to7.ordinal &&
-                  KELVORN_SCHEME_M11W1_0 == entries::mod11_weights_rising.ordinal &&
-                  KELVORN_SCHEME_WM11 == entries::wm11.ordinal && KELVORN_SCHEME_W12 == entries::weights12.ordinal &&
-                  KELVORN_SCHEME_M16 == entries::codabar.ordinal && KELVORN_SCHEME_M43 == entries::code39.ordinal &&
-                  KELVORN_SCHEME_VERHOEFF == entries::verhoeff.ordinal &&
-                  KELVORN_SCHEME_DAMM == entries::damm.ordinal &&
-                  KELVORN_SCHEME_ISO7064_11_2 == entries::iso7064_mod11_2.ordinal &&
-                  KELVORN_SCHEME_ISO7064_11_10 == entries::iso7064_mod11_10.ordinal &&
-                  KELVORN_SCHEME_ISO7064_37_2 == entries::iso7064_mod37_2.ordinal &&
-                  KELVORN_SCHEME_ISO7064_37_36 == entries::iso7064_mod37_36.ordinal &&
-                  KELVORN_SCHEME_ISO7064_97_10 == entries::iso7064_mod97_10.ordinal &&
-                  KELVORN_SCHEME_MOD11_X == entries::mod11_x.ordinal && KELVORN_SCHEME_CARD == entries::card.ordinal &&
-                  KELVORN_SCHEME_ISBN == entries::isbn.ordinal && KELVORN_SCHEME_ABA == entries::aba.ordinal &&
-                  KELVORN_SCHEME_IBAN == entries::iban.ordinal && KELVORN_SCHEME_IBAN == scheme_count,
-              "kelvorn_ext.h's scheme numbers differ from the registry's");
+// The header's scheme numbers are written from the registry and held to it
+// by the tests (kelvorn_header_and_readme).
 
 static_assert(KELVORN_ERROR_CLASSES == error_class_count && KELVORN_SINGLE == static_cast<int>(ErrorClass::single) &&
                   KELVORN_ADJACENT == static_cast<int>(ErrorClass::adjacent) &&

@@ -41,6 +41,7 @@ namespace {
 struct Printing {
     std::string_view separators;
     std::size_t group = 0;
+    std::array<std::uint8_t, 3> breaks{};  // where groups are not of one size
     char group_separator = ' ';
     bool upper_case = false;  // an identifier's small letters are its capitals
 };
@@ -55,6 +56,7 @@ Printing printing_of(Scheme scheme) noexcept
             printing.upper_case = true;
             if constexpr (requires { entry.engine.group; }) {
                 printing.group = entry.engine.group;
+                printing.breaks = entry.engine.breaks;
                 printing.group_separator = entry.engine.group_separator;
             }
         }
@@ -62,16 +64,27 @@ Printing printing_of(Scheme scheme) noexcept
     });
 }
 
-// Writes `text` compacted into `out`, a separator after every `group`
-// characters but the last when `group` is not 0.
-// Nothing is written unless all of it fits.
-Completion write_compact(std::string_view text, const Printing &printing, std::size_t group,
-                         std::span<char> out) noexcept
+// Whether a printed form puts a separator before the character at `kept`
+// (from 0): after every `group` characters, or at the breaks.
+bool breaks_before(const Printing &printing, std::size_t kept) noexcept
+{
+    if (kept == 0) {
+        return false;
+    }
+    if (printing.group != 0) {
+        return kept % printing.group == 0;
+    }
+    return kept == printing.breaks[0] || kept == printing.breaks[1] || kept == printing.breaks[2];
+}
+
+// Writes `text` compacted into `out`, grouped as its printed form is when
+// `grouped`. Nothing is written unless all of it fits.
+Completion write_compact(std::string_view text, const Printing &printing, bool grouped, std::span<char> out) noexcept
 {
     const auto each = [&](auto put) {
         std::size_t kept = 0;
         const auto keep = [&](unsigned char c, std::uint64_t /*position*/) {
-            if (group != 0 && kept != 0 && kept % group == 0) {
+            if (grouped && breaks_before(printing, kept)) {
                 put(printing.group_separator);
             }
             put(static_cast<char>(printing.upper_case ? detail::upper(c) : c));
@@ -100,7 +113,7 @@ Completion compact(Scheme scheme, std::string_view text, std::span<char> out) no
     if (!scheme) {
         return {.refusal = Refusal::unknown_scheme};
     }
-    return write_compact(text, printing_of(scheme), 0, out);
+    return write_compact(text, printing_of(scheme), false, out);
 }
 
 Completion format(Scheme scheme, std::string_view text, std::span<char> out) noexcept
@@ -108,8 +121,7 @@ Completion format(Scheme scheme, std::string_view text, std::span<char> out) noe
     if (!scheme) {
         return {.refusal = Refusal::unknown_scheme};
     }
-    const Printing printing = printing_of(scheme);
-    return write_compact(text, printing, printing.group, out);
+    return write_compact(text, printing_of(scheme), true, out);
 }
 
 // ---------------------------------------------------------------------------

@@ -59,6 +59,7 @@ enum class CheckPlace : std::uint8_t {
     last,           // after the data
     before_last,    // in front of the data's last character (Codabar's stop character)
     after_country,  // after the first two characters, a country code (IBAN)
+    ninth,          // the ninth character, with data on both sides (VIN)
 };
 
 // The index of its first character in a complete code of `length`
@@ -67,6 +68,9 @@ constexpr std::size_t check_index(CheckPlace place, std::size_t length, std::siz
 {
     if (place == CheckPlace::after_country && length >= 2 + width) {
         return 2;
+    }
+    if (place == CheckPlace::ninth && length >= 8 + width) {
+        return 8;
     }
     return place == CheckPlace::before_last && length >= 2 ? length - 2 : length - width;
 }
@@ -112,6 +116,7 @@ struct Finish {
         complement,          // the amount to the next multiple; 0 for a multiple
         complement_or_zero,  // the same, and 0 where it would be 10 (remainder 1 modulo 11)
         remainder,           // the remainder itself
+        remainder_or_zero,   // the same, and 0 where it would be 10 (a container number's)
     };
     static constexpr int largest_divisor = 64;
 
@@ -140,8 +145,8 @@ constexpr Finish finish_rule(Finish::Kind kind, int divisor)
     Finish finish{kind, divisor, {}};
     for (int remainder = 0; remainder < divisor; ++remainder) {
         int result = divisor - remainder;
-        if (kind == Finish::Kind::remainder) {
-            result = remainder;
+        if (kind == Finish::Kind::remainder || kind == Finish::Kind::remainder_or_zero) {
+            result = kind == Finish::Kind::remainder_or_zero && remainder == 10 ? 0 : remainder;
         } else if (remainder == 0 || (kind == Finish::Kind::complement_or_zero && remainder == 1)) {
             result = 0;
         }
@@ -1287,32 +1292,45 @@ struct WeightsFromTwo {
 // Weights by position from the left, repeating every `period` characters,
 // over a value for each character (digits, and for some identifiers letters
 // and signs); a product is added whole or as the sum of its decimal digits,
-// and the sum completed to a multiple of 10. The data's length is fixed by
-// its identifier, so the position from the left is all a weight needs.
-template <std::size_t period>
+// and the sum modulo the finish's divisor becomes the check: completed to a
+// multiple of 10 (CUSIP, SEDOL, ABA), or its remainder modulo 11 (a
+// container number's, 10 written 0), or that remainder written with one of
+// `check_characters` (a VIN's X for 10). The data's length is fixed by its identifier, so
+// the position from the left is all a weight needs.
+template <std::size_t period, Kind kind_ = Kind::digits>
 struct WeightsFromLeft {
-    static constexpr Kind kind = Kind::digits;
-    // Detection depends on the positions and characters an error touches
-    // only: a sum of weighted terms.
-    static constexpr bool position_only = true;
+    static constexpr Kind kind = kind_;
     static constexpr std::uint64_t data_limit = any_length;
 
     bool digit_data;
     Weights<period> weights;
     Fold fold;
     ValueTable values;
+    Finish finish = finish_rule(Finish::Kind::complement, 10);
+    std::string_view check_characters = {};  // by value, for a check character
 
     struct State {
         std::uint32_t sum = 0;
     };
 
     [[nodiscard]] constexpr unsigned value_of(unsigned byte) const { return values[byte]; }
+    [[nodiscard]] constexpr bool may_stand_for_check(unsigned byte) const
+    {
+        return index_in(check_characters, byte) != no_value;
+    }
+
+    // Detection depends on the positions and characters an error touches
+    // only, a sum of weighted terms, unless two remainders give one check
+    // (a container number's 0 for 0 and for 10): then on the sum too.
+    [[nodiscard]] constexpr bool position_only() const { return finish.kind != Finish::Kind::remainder_or_zero; }
 
     constexpr void add(State &state, std::uint64_t index, unsigned value) const
     {
+        // Values stay below 40 and weights below 1024, so a product fits
+        // with room to spare; a digit sum is taken of products below 100.
         const auto product = value * static_cast<unsigned>(weights[static_cast<std::size_t>(index % period)]);
-        // Products stay below 100 here (values below 40, weights below 10).
-        state.sum = (state.sum + (fold == Fold::digit_sum ? product / 10 + product % 10 : product)) % 10;
+        state.sum = (state.sum + (fold == Fold::digit_sum ? product / 10 + product % 10 : product)) %
+                    static_cast<unsigned>(finish.divisor);
     }
 
     constexpr bool add_text(State &state, std::uint64_t index, std::string_view text) const
@@ -1320,9 +1338,9 @@ struct WeightsFromLeft {
         return add_each(*this, state, index, text);
     }
 
-    [[nodiscard]] static constexpr int check_value(const State &state, std::uint64_t /*length*/, Mode /*mode*/)
+    [[nodiscard]] constexpr int check_value(const State &state, std::uint64_t /*length*/, Mode /*mode*/) const
     {
-        return static_cast<int>((10 - state.sum) % 10);
+        return finish.of_remainder(state.sum);
     }
 };
 

@@ -20,6 +20,8 @@ enum class Takes : std::uint8_t {
     alphanumeric,  // 0 to 9, A to Z
     cusip,         // 0 to 9, A to Z, *, @, #
     sedol,         // 0 to 9 and the consonants
+    category,      // a container's equipment category: U, J or Z
+    vin,           // 0 to 9, A to Z but I, O and Q
 };
 
 // What a position of a country's structure takes, by its kind: "a" a
@@ -51,6 +53,10 @@ constexpr bool takes(Takes what, unsigned char c)
         return digit || letter || c == '*' || c == '@' || c == '#';
     case Takes::sedol:
         return digit || (letter && c != 'A' && c != 'E' && c != 'I' && c != 'O' && c != 'U');
+    case Takes::category:
+        return c == 'U' || c == 'J' || c == 'Z';
+    case Takes::vin:
+        return digit || (letter && c != 'I' && c != 'O' && c != 'Q');
     }
     return false;
 }
@@ -275,6 +281,10 @@ struct Identifier {
     // none. A pointer and a count: std::span's class costs every includer.
     const Country *countries;
     std::size_t country_count;
+    // Printed with a separator after these many characters, where the
+    // groups are not of one size (a container number's 4, 6 and 1); zeros
+    // end the list.
+    std::array<std::uint8_t, 3> breaks = {};
 
     [[nodiscard]] constexpr std::uint64_t data_limit_of() const { return longest - width; }
 
@@ -747,6 +757,31 @@ inline constexpr WeightsFromLeft<2> cusip_weights = {false, {1, 2}, Fold::digit_
 inline constexpr WeightsFromLeft<6> sedol_weights = {false, {1, 3, 1, 7, 3, 9}, Fold::none, alphanumeric_values};
 // US routing numbers: weights 3 7 1 from the left; the check digit's is 1.
 inline constexpr WeightsFromLeft<3> aba_weights = {true, {3, 7, 1}, Fold::none, digit_value_table};
+// Container numbers (ISO 6346): weights 1, 2, 4, ... 512 from the left,
+// letters worth 10 to 38 passing over the multiples of 11, the sum's
+// remainder modulo 11 the check digit, 10 written 0.
+inline constexpr ValueTable iso6346_values = value_table(digits_and_letters, [](std::size_t index) {
+    auto value = static_cast<unsigned>(index);
+    for (unsigned multiple = 11; index >= 10 && multiple <= value; multiple += 11) {
+        ++value;
+    }
+    return value;
+});
+inline constexpr WeightsFromLeft<10> iso6346_weights = {false,
+                                                        {1, 2, 4, 8, 16, 32, 64, 128, 256, 512},
+                                                        Fold::none,
+                                                        iso6346_values,
+                                                        finish_rule(Finish::Kind::remainder_or_zero, 11)};
+// VINs: letters as the digits they are transliterated to (I, O and Q have
+// none), weights 8 to 2, 10, then 9 to 2 over the sixteen characters
+// around the check, the sum's remainder modulo 11 the check, 10 written X.
+inline constexpr std::string_view vin_characters = "0123456789ABCDEFGHJKLMNPRSTUVWXYZ";
+inline constexpr std::string_view vin_transliterated = "012345678912345678123457923456789";
+inline constexpr ValueTable vin_values = value_table(
+    vin_characters, [](std::size_t index) { return static_cast<unsigned>(vin_transliterated[index] - '0'); });
+inline constexpr WeightsFromLeft<16, Kind::characters> vin_weights = {
+    false,      {8, 7, 6, 5, 4, 3, 2, 10, 9, 8, 7, 6, 5, 4, 3, 2}, Fold::none,
+    vin_values, finish_rule(Finish::Kind::remainder, 11),          "0123456789X"};
 // ISIN: Luhn over the digits, each letter written as two.
 inline constexpr LettersAsDigits<WeightsFromRight<2>> isin_luhn = {luhn, alphanumeric_values};
 
@@ -820,6 +855,25 @@ inline constexpr Identifier<WeightsFromLeft<2>> cusip = {
 inline constexpr Identifier<WeightsFromLeft<6>> sedol = {
     sedol_weights, {7},  7,       7, {{{0, 6, Takes::sedol}}}, {}, CheckPlace::last, blanks_and_hyphens, 0, ' ',
     false,         true, nullptr, 0};
+
+inline constexpr Identifier<WeightsFromLeft<10>> iso6346 = {iso6346_weights,
+                                                            {11},
+                                                            11,
+                                                            11,
+                                                            {{{0, 3, Takes::letter}, {3, 4, Takes::category}}},
+                                                            {},
+                                                            CheckPlace::last,
+                                                            blanks_and_hyphens,
+                                                            0,
+                                                            ' ',
+                                                            false,
+                                                            false,
+                                                            nullptr,
+                                                            0,
+                                                            {4, 10}};
+inline constexpr Identifier<WeightsFromLeft<16, Kind::characters>> vin = {
+    vin_weights, {17},  17,      17, {{{0, 17, Takes::vin}}}, {}, CheckPlace::ninth, blanks_and_hyphens, 0, ' ',
+    false,       false, nullptr, 0};
 
 // IBAN: a country code, two check digits, then the BBAN, its length and
 // structure the country's; MOD 97-10 over the BBAN and then the country

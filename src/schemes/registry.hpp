@@ -576,6 +576,33 @@ inline constexpr Entry<detail::Identifier<detail::DecimalModulo97>> iban{
     .engine = detail::engines::iban,
 };
 
+inline constexpr Entry<detail::Identifier<detail::WeightsFromLeft<10>>> iso6346{
+    .tag = "iso6346",
+    .ordinal = 41,
+    .arguments = Arguments::none,
+    .export_limit = 0,
+    .aliases = {"container"},
+    .description =
+        "ISO 6346 freight container number: an owner code of 3 letters, the category U, J or Z, 6 digits, a check "
+        "digit: letters worth 10 to 38 passing over 11, 22 and 33, weights 1, 2, 4 ... 512 from the left, the sum mod "
+        "11, 10 written 0",
+    .example = {"CSQU305438", "", "3", "CSQU3054383"},
+    .engine = detail::engines::iso6346,
+};
+
+inline constexpr Entry<detail::Identifier<detail::WeightsFromLeft<16, Kind::characters>>> vin{
+    .tag = "vin",
+    .ordinal = 42,
+    .arguments = Arguments::none,
+    .export_limit = 0,
+    .aliases = {},
+    .description =
+        "VIN (North American and Chinese): 17 digits and letters but I, O and Q, the ninth a check: letters "
+        "transliterated, weights 8 to 2, 10, then 9 to 2 around it, the sum mod 11, 10 written X",
+    .example = {"1M8GDM9AKP042788", "", "X", "1M8GDM9AXKP042788"},
+    .engine = detail::engines::vin,
+};
+
 }  // namespace entries
 
 // A list of registry rows, each a reference to its entry. Lighter for the
@@ -597,14 +624,15 @@ template <const auto &...entry>
 using Rows = RowList<std::make_index_sequence<sizeof...(entry)>, entry...>;
 
 // The registry's rows in the order of their numbers.
-inline constexpr Rows<
-    entries::mod7, entries::mod7_first11, entries::mod9, entries::luhn, entries::mod10_weights21,
-    entries::mod10_weights31, entries::mod11_weights2to7, entries::mod11_weights_rising, entries::wm11,
-    entries::weights12, entries::codabar, entries::code39, entries::verhoeff, entries::damm, entries::iso7064_mod11_2,
-    entries::iso7064_mod11_10, entries::iso7064_mod37_2, entries::iso7064_mod37_36, entries::iso7064_mod97_10,
-    entries::mod11_x, entries::card, entries::imei, entries::gtin, entries::gtin_8, entries::gtin_12, entries::gtin_13,
-    entries::gtin_14, entries::sscc, entries::gln, entries::isbn_10, entries::isbn_13, entries::isbn, entries::issn,
-    entries::ismn, entries::lei, entries::isin, entries::cusip, entries::sedol, entries::aba, entries::iban>
+inline constexpr Rows<entries::mod7, entries::mod7_first11, entries::mod9, entries::luhn, entries::mod10_weights21,
+                      entries::mod10_weights31, entries::mod11_weights2to7, entries::mod11_weights_rising,
+                      entries::wm11, entries::weights12, entries::codabar, entries::code39, entries::verhoeff,
+                      entries::damm, entries::iso7064_mod11_2, entries::iso7064_mod11_10, entries::iso7064_mod37_2,
+                      entries::iso7064_mod37_36, entries::iso7064_mod97_10, entries::mod11_x, entries::card,
+                      entries::imei, entries::gtin, entries::gtin_8, entries::gtin_12, entries::gtin_13,
+                      entries::gtin_14, entries::sscc, entries::gln, entries::isbn_10, entries::isbn_13, entries::isbn,
+                      entries::issn, entries::ismn, entries::lei, entries::isin, entries::cusip, entries::sedol,
+                      entries::aba, entries::iban, entries::iso6346, entries::vin>
     registry{};
 
 inline constexpr std::size_t scheme_count = decltype(registry)::size;

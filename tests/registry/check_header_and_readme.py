@@ -9,7 +9,14 @@ registry does; and the list of the schemes (docs/schemes.md) gives each
 scheme's number, aliases and description in the registry's words (the words
 `kelvorn --list` prints), and its worked example.
 
-usage: check_header_and_readme.py LIST_EXPORTS HEADER SCHEMES EXT_HEADER [DOCUMENT...]
+The lists that follow the registry are written from it: with --write,
+kelvorn_ext.h's numbers and each scheme's first line in the list of the
+schemes (with a line for its worked example where the scheme has no item
+yet) are written again, and the checks then run over what was written
+(`cmake --build build/native --target kelvorn_lists` does this and the
+table of the errors each scheme detects).
+
+usage: check_header_and_readme.py [--write] LIST_EXPORTS HEADER SCHEMES EXT_HEADER [DOCUMENT...]
   LIST_EXPORTS  the kelvorn_list_exports program, which prints the registry's
                 schemes
   SCHEMES       the Markdown file with the table of the exports and the list
@@ -22,9 +29,13 @@ import re
 import subprocess
 import sys
 
-list_exports, header, readme, ext_header = sys.argv[1:5]
+arguments = sys.argv[1:]
+write = arguments[:1] == ["--write"]
+if write:
+    arguments = arguments[1:]
+list_exports, header, readme, ext_header = arguments[:4]
 others = []
-for path in sys.argv[5:]:
+for path in arguments[4:]:
     others += sorted(os.path.join(path, name) for name in os.listdir(path) if name.endswith(".md")) \
         if os.path.isdir(path) else [path]
 schemes = []
@@ -34,6 +45,47 @@ for line in subprocess.run([list_exports], check=True, capture_output=True, text
                      "declaration": declaration, "tag": tag, "aliases": aliases.split(","),
                      "description": description, "example": (data, mode, check, code)})
 expected = [scheme for scheme in schemes if scheme["takes"] != "none"]
+
+
+def item_head(scheme):
+    """The first line of a scheme's item in the list of the schemes."""
+    aliases = ", ".join(f"`{alias}`" for alias in scheme["aliases"] if alias)
+    numbered = f"{scheme['ordinal']}; {aliases}" if aliases else f"{scheme['ordinal']}"
+    return f"- **`{scheme['tag']}`** ({numbered}): {scheme['description']}."
+
+
+def ext_numbers_block():
+    """kelvorn_ext.h's enum of the scheme numbers: KELVORN_SCHEME_<TAG>, the
+    tag in upper case with every other character an underscore."""
+    lines = [f"    KELVORN_SCHEME_{re.sub(r'[^A-Z0-9]', '_', scheme['tag'].upper())} = {scheme['ordinal']}"
+             for scheme in schemes]
+    return "enum {\n" + ",\n".join(lines) + "\n};"
+
+
+NUMBERS = re.compile(r"(/\* The schemes' numbers.*?\*/\n)enum \{\n.*?\n\};", re.S)
+ITEM = re.compile(r"^- \*\*`([^`]+)`\*\*[^\n]*", re.M)
+
+if write:
+    ext_text = open(ext_header, encoding="utf-8").read()
+    if not NUMBERS.search(ext_text):
+        sys.exit(f"{ext_header} has no enum of the scheme numbers to write")
+    open(ext_header, "w", encoding="utf-8").write(NUMBERS.sub(lambda m: m.group(1) + ext_numbers_block(), ext_text))
+    text = open(readme, encoding="utf-8").read()
+    by_tag = {scheme["tag"]: scheme for scheme in schemes}
+    text = ITEM.sub(lambda m: item_head(by_tag[m.group(1)]) if m.group(1) in by_tag else m.group(0), text)
+    # A scheme without an item gets one after the item of the scheme before
+    # it, with its worked example.
+    for before, scheme in zip(schemes, schemes[1:]):
+        if re.search(rf"^- \*\*`{re.escape(scheme['tag'])}`\*\*", text, re.M):
+            continue
+        found = re.search(rf"^- \*\*`{re.escape(before['tag'])}`\*\*.*?(?=\n- \*\*`|\n\n)", text, re.M | re.S)
+        if not found:
+            sys.exit(f"{readme} has no item for {before['tag']} to put {scheme['tag']} after")
+        data, mode, check, code = scheme["example"]
+        with_mode = f' with "{mode}"' if mode else ""
+        item = f"\n{item_head(scheme)}\n  {data}{with_mode} gives **{check}**; code {code}."
+        text = text[:found.end()] + item + text[found.end():]
+    open(readme, "w", encoding="utf-8").write(text)
 names = {export["name"] for export in expected}
 # The README's words for what an export takes.
 arguments = {"text": "text", "mode": "text, mode", "output": "text, output buffer"}
@@ -114,23 +166,21 @@ for export in schemes:
     if item is None:
         failures.append(f"{readme}'s list of the schemes has no item for {export['tag']}")
         continue
-    aliases = ", ".join(f"`{alias}`" for alias in export["aliases"] if alias)
-    numbered = f"{export['ordinal']}; {aliases}" if aliases else f"{export['ordinal']}"
-    head = f"**`{export['tag']}`** ({numbered}): {export['description']}"
+    head = item_head(export)[2:]
     expect(item.startswith(head), f"{readme}'s item for {export['tag']} does not start\n  {head}\nbut\n  {item[:len(head)]}")
     data, mode, check, code = export["example"]
     for part in (data, f"**{check}**", f"code {code}") + ((f'"{mode}"',) if mode else ()):
         expect(part in item, f"{readme}'s item for {export['tag']} lacks {part} of the worked example")
 
-# kelvorn_ext.h: KELVORN_SCHEME_<TAG> = number, the tag in upper case with
-# every other character an underscore.
-ext_numbers = dict((name, int(number)) for name, number in
-                   re.findall(r"\bKELVORN_SCHEME_(\w+)\s*=\s*(\d+)", open(ext_header).read()))
-wanted_numbers = {re.sub(r"[^A-Z0-9]", "_", scheme["tag"].upper()): scheme["ordinal"] for scheme in schemes}
-expect(ext_numbers == wanted_numbers, f"{ext_header} numbers the schemes {ext_numbers}, not {wanted_numbers}")
+# kelvorn_ext.h: the numbers, as the registry writes them.
+numbers = NUMBERS.search(open(ext_header, encoding="utf-8").read())
+expect(numbers is not None and numbers.group(0).endswith(ext_numbers_block()),
+       f"{ext_header}'s scheme numbers are not the registry's:\n{ext_numbers_block()}")
 
 for failure in failures:
     print("FAIL:", failure)
+if failures and not write:
+    print("The lists that follow the registry are written by: cmake --build build/native --target kelvorn_lists")
 print(f"{len(expected)} exports and {len(schemes)} schemes checked in {header}, {ext_header} and {readme}:", "ok" if not failures else
       f"{len(failures)} failures")
 sys.exit(1 if failures else 0)

@@ -799,6 +799,8 @@ TEST(Tool, InformationOptions)
         "sedol 38 - 7 - - SEDOL:",
         "aba 39 - 9 - rtn US",
         "iban 40 - 15-33 - - IBAN:",
+        "iso6346 41 - 11 - container ISO",
+        "vin 42 - 17 - - VIN",
     };
     std::size_t start = 0;
     for (const std::string &row : rows) {
