@@ -49,7 +49,7 @@ EOF
 # number's, ISBN-13's, Luhn's, Damm's) under a new tag and number.
 mkdir -p "$out/rows"
 cp -r include src "$out/rows/"
-"$(scripts/setup.sh --python)" - "$out/rows/src/schemes/registry.hpp" <<'PY'
+"$(scripts/setup.sh --python)" - "$out/rows/include/kelvorn/detail/registry.hpp" <<'PY'
 import re, sys
 path = sys.argv[1]
 text = open(path).read()

@@ -38,19 +38,16 @@ if(WIN32)
   install(FILES ${KELVORN_EXT_DEF} ${KELVORN_EXT_MSVC_IMPORT_LIBRARY} DESTINATION ${CMAKE_INSTALL_LIBDIR})
 endif()
 
-# The C++ API: its headers and the core headers they include, in the same
-# layout as in the source tree, so that their relative includes hold
-# (kelvorn::headers), and the compiled library of its run-time calls,
+# The C++ API: include/kelvorn/ as it stands, the public headers and the
+# internals they include under detail/ (kelvorn::headers), and the compiled library of its run-time calls,
 # shared and static (kelvorn::cpp, kelvorn::cpp_static).
 install(TARGETS kelvorn_headers EXPORT kelvornTargets)
 install(TARGETS kelvorn_cpp kelvorn_cpp_static EXPORT kelvornTargets
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(FILES include/kelvorn/kelvorn.hpp include/kelvorn/profile.hpp ${PROJECT_BINARY_DIR}/include/kelvorn/version.hpp
-  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kelvorn)
-install(FILES src/interface/rules.hpp src/interface/boundary.hpp DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kelvorn/interface)
-install(DIRECTORY src/schemes/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kelvorn/schemes FILES_MATCHING PATTERN "*.hpp")
+install(DIRECTORY include/kelvorn/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kelvorn FILES_MATCHING PATTERN "*.hpp")
+install(FILES ${PROJECT_BINARY_DIR}/include/kelvorn/version.hpp DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kelvorn)
 if(WIN32)
   install(FILES ${PROJECT_BINARY_DIR}/src/kelvorn.def ${KELVORN_MSVC_IMPORT_LIBRARY}
     DESTINATION ${CMAKE_INSTALL_LIBDIR})

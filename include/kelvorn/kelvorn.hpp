@@ -38,7 +38,7 @@
 #include <string_view>
 #include <utility>
 
-#include "interface/boundary.hpp"
+#include "detail/boundary.hpp"
 
 namespace kelvorn {
 

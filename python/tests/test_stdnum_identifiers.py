@@ -318,9 +318,10 @@ def test_conversions_agree_with_stdnum(path, source, call):
     assert unexplained == [], unexplained[:5]
 
 
-# The country tables kelvorn keeps (src/schemes/countries.hpp) against
+# The country tables kelvorn keeps (include/kelvorn/detail/schemes/countries.hpp) against
 # stdnum's data, as each has it installed: read, never copied.
-COUNTRIES_HEADER = pathlib.Path(__file__).resolve().parents[2] / "src" / "schemes" / "countries.hpp"
+COUNTRIES_HEADER = (pathlib.Path(__file__).resolve().parents[2] / "include" / "kelvorn" / "detail" / "schemes" /
+                    "countries.hpp")
 
 
 # Countries the IBAN registry gained in 2023, after the data of the stdnum

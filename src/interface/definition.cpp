@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "schemes/registry.hpp"
+#include "kelvorn/detail/registry.hpp"
 
 namespace {
 

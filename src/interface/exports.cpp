@@ -4,8 +4,8 @@
 // export name and that the entry's worked example holds. Ordinals come from
 // the registry, through the module-definition file the build makes of it.
 
-#include "interface/boundary.hpp"
 #include "kelvorn.h"
+#include "kelvorn/detail/boundary.hpp"
 
 namespace {
 

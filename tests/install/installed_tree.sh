@@ -62,11 +62,17 @@ run() {
 }
 
 for file in include/kelvorn.h include/kelvorn/kelvorn.hpp include/kelvorn/profile.hpp include/kelvorn/version.hpp \
-            include/kelvorn/interface/rules.hpp include/kelvorn/interface/boundary.hpp include/kelvorn/schemes/registry.hpp \
-            include/kelvorn/schemes/engines.hpp lib/pkgconfig/kelvorn.pc lib/pkgconfig/kelvorn_cpp.pc \
+            include/kelvorn/detail/registry.hpp include/kelvorn/detail/engine.hpp \
+            include/kelvorn/detail/family/weights_from_right.hpp lib/pkgconfig/kelvorn.pc lib/pkgconfig/kelvorn_cpp.pc \
             lib/cmake/kelvorn/kelvornConfig.cmake \
             lib/cmake/kelvorn/kelvornConfigVersion.cmake $files; do
     [ -f "$tree/$file" ] || fail "missing $file"
+done
+# The C++ headers are include/kelvorn/ as the source has it (and the
+# version header the build writes): nothing of src/ is installed.
+(cd "$tree/include/kelvorn" && find . -type f) | while read -r header; do
+    [ "$header" = ./version.hpp ] || [ -f "$source/include/kelvorn/$header" ] ||
+        fail "include/kelvorn/$header is no header of the source's include/kelvorn/"
 done
 if [ -z "$toolchain" ]; then
     [ "$(readlink "$tree/lib/libkelvorn.so")" = libkelvorn.so.1 ] || fail "libkelvorn.so does not link to the soname"

@@ -9,7 +9,7 @@
 #include <string>
 #include <tuple>
 
-#include "schemes/registry.hpp"
+#include "kelvorn/detail/registry.hpp"
 
 namespace kelvorn::test {
 

@@ -7,11 +7,10 @@
 // never given to another scheme.
 // Everything else that lists the schemes derives from this file: the
 // exports are checked against it at compile time, the module-definition
-// file is generated from it, and the tool, the extended library, the tests,
-// the benchmarks and the fuzzer read it.
-//
-// Keep each entry's first three fields in the order tag, ordinal, arguments:
-// the build reads the export list from them.
+// file is written by it (src/interface/definition.cpp), the tool, the
+// extended library, the tests, the benchmarks and the fuzzer read it, and
+// the lists in the sources that follow it are written from it (the
+// kelvorn_lists target).
 #pragma once
 
 #include <array>
@@ -21,12 +20,12 @@
 #include <type_traits>
 #include <utility>
 
-#include "algorithms.hpp"
-#include "barcode.hpp"
-#include "decimal_remainder.hpp"
-#include "identifiers.hpp"
-#include "modulus10.hpp"
-#include "modulus11.hpp"
+#include "schemes/algorithms.hpp"
+#include "schemes/barcode.hpp"
+#include "schemes/decimal_remainder.hpp"
+#include "schemes/identifiers.hpp"
+#include "schemes/modulus10.hpp"
+#include "schemes/modulus11.hpp"
 
 namespace kelvorn {
 

@@ -9,7 +9,7 @@
 // hand a NUL-terminated copy of the data to these same functions.
 #pragma once
 
-#include "../schemes/registry.hpp"
+#include "registry.hpp"
 #include "rules.hpp"
 
 namespace kelvorn::detail {

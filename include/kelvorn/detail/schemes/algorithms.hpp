@@ -3,7 +3,10 @@
 // upper case.
 #pragma once
 
-#include "engines.hpp"
+#include "../family/dihedral.hpp"
+#include "../family/iso7064.hpp"
+#include "../family/quasigroup.hpp"
+#include "../family/weights_from_two.hpp"
 
 namespace kelvorn::detail::engines {
 

@@ -2,7 +2,7 @@
 // 9, returned as the remainder ("dr") or its complement to the divisor ("sr").
 #pragma once
 
-#include "engines.hpp"
+#include "../family/decimal_remainder.hpp"
 
 namespace kelvorn::detail::engines {
 

@@ -2,7 +2,7 @@
 // to a multiple of 10 (or, for weights 1-2, its remainder itself).
 #pragma once
 
-#include "engines.hpp"
+#include "../family/weights_from_right.hpp"
 
 namespace kelvorn::detail::engines {
 

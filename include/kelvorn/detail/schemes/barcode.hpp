@@ -2,7 +2,7 @@
 // refused at its first character outside the set.
 #pragma once
 
-#include "engines.hpp"
+#include "../family/character_set.hpp"
 
 namespace kelvorn::detail::engines {
 

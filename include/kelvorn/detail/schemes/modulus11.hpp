@@ -3,7 +3,9 @@
 // schemes answer it with 0, WM11 with a second sum under other weights.
 #pragma once
 
-#include "engines.hpp"
+#include "../family/rising_weights.hpp"
+#include "../family/second_table.hpp"
+#include "../family/weights_from_right.hpp"
 
 namespace kelvorn::detail::engines {
 
