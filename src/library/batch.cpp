@@ -2,6 +2,7 @@
 // data (its weights, its divisor) constants in its code.
 
 #include "batch.hpp"
+#include "tight.hpp"
 
 #include <bit>
 
@@ -12,17 +13,6 @@ struct Call {
     Scheme scheme;
     Options options;
 };
-
-// check_result() of a check value that the core's tight loop gave.
-template <typename E>
-constexpr std::int32_t value_result(const E &engine, int value)
-{
-    if constexpr (E::kind == Kind::characters) {
-        return static_cast<unsigned char>(check_character(engine, value));
-    } else {
-        return value;
-    }
-}
 
 // The batch forms that give a signed byte a result: every check and reason
 // fits, which the registry's character sets are held to here.
@@ -96,73 +86,6 @@ inline std::string_view up_to_nul(const char *text, std::size_t width)
     return {text, bytes_before_nul(text, width)};
 }
 
-// An entry as a type of its own, so that a loop over many texts is compiled
-// for each scheme, the scheme's data (its weights, its divisor) constants
-// in its code.
-template <const auto &row>
-struct Folded {
-    static constexpr const auto &entry = row;
-};
-
-template <typename Visit>
-constexpr void with_folded_entry(std::size_t index, Visit visit)
-{
-    [&]<std::size_t... at>(std::index_sequence<at...> /*rows*/)
-    {
-        static_cast<void>(((index == at ? (visit(Folded<entry_at<at>()>{}), true) : false) || ...));
-    }
-    (std::make_index_sequence<scheme_count>{});
-}
-
-// The core's tight loop over one text, everything it calls inlined, so
-// that the scheme's data (its weights, its divisor) folds into the code.
-template <const auto &entry>
-[[gnu::flatten]] constexpr int tight_check(std::string_view data, detail::Mode mode, Reading reading)
-{
-    return detail::accepted_check_value(entry, data, mode, reading);
-}
-
-template <const auto &entry>
-[[gnu::flatten]] constexpr int tight_validity(std::string_view code, detail::Mode mode, Reading reading)
-{
-    return detail::accepted_validity(entry, code, mode, reading);
-}
-
-// The same for an identifier, which is read strictly and without a mode.
-template <const auto &entry>
-[[gnu::flatten]] constexpr int tight_judge(std::string_view text, detail::Whole whole)
-{
-    return entry.engine.accepted(text, whole);
-}
-
-// An identifier whose check is digits, which the tight loop can give.
-template <typename E>
-concept DigitIdentifier = detail::IdentifierEngine<E> && E::kind != Kind::characters;
-
-// The core's tight loop for a text of the scheme `entry` names, read
-// strictly or laxly (an identifier strictly and without a mode): the check
-// value of data, or whether a code is valid; not_accepted for a text it
-// leaves to the full call, and for every text read as the export.
-template <Asked asked, const auto &entry>
-constexpr int tight(const Call &call, std::string_view text)
-{
-    using E = typename std::remove_cvref_t<decltype(entry)>::Engine;
-    if constexpr (detail::Engine<E>) {
-        if (call.options.reading != Reading::as_export) {
-            const detail::Settled settled = detail::settle(E::kind, entry.exported(), call.options);
-            if (settled.refusal == Refusal::none) {
-                return asked == Asked::check ? tight_check<entry>(text, settled.mode, call.options.reading)
-                                             : tight_validity<entry>(text, settled.mode, call.options.reading);
-            }
-        }
-    } else if constexpr (DigitIdentifier<E>) {
-        if (call.options.reading == Reading::strict && call.options.mode.empty()) {
-            return tight_judge<entry>(text, asked == Asked::check ? detail::Whole::data : detail::Whole::code);
-        }
-    }
-    return detail::not_accepted;
-}
-
 // What the batch forms give for each text of the scheme `folded` names: a
 // text the tight loop answers, answered so; anything else by the full call
 // on the Scheme, which explains it: compiled once in the library, not again
@@ -172,7 +95,7 @@ constexpr auto check_each = [](auto folded, const Call &call, std::string_view d
     using E = typename std::remove_cvref_t<decltype(entry)>::Engine;
     // An identifier's check of characters the tight loop never gives.
     if constexpr (detail::Engine<E> || DigitIdentifier<E>) {
-        if (const int value = tight<Asked::check, entry>(call, data); value != detail::not_accepted) {
+        if (const int value = tight<Asked::check, entry>(call.options, data); value != detail::not_accepted) {
             return value_result(entry.engine, value);
         }
     }
@@ -180,7 +103,7 @@ constexpr auto check_each = [](auto folded, const Call &call, std::string_view d
 };
 constexpr auto verify_each = [](auto folded, const Call &call, std::string_view code) -> std::int32_t {
     constexpr const auto &entry = decltype(folded)::entry;
-    if (const int valid = tight<Asked::verify, entry>(call, code); valid != detail::not_accepted) {
+    if (const int valid = tight<Asked::verify, entry>(call.options, code); valid != detail::not_accepted) {
         return std::int32_t{valid};
     }
     return verify_result(verify(call.scheme, code, call.options));

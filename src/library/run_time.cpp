@@ -2,9 +2,14 @@
 // complete, compact, format, explain and Stream. Each chooses the scheme's
 // entry and runs the call on it, compiled here once for every entry; in one
 // file, so that the code they share (each scheme's incremental form, its
-// tight loop) is compiled once for all of them.
+// tight loop) is compiled once for all of them. check and verify try the
+// scheme's tight loop first, compiled for each scheme with its data as
+// constants, as the batch forms do: a short code costs little more than a
+// loop written for its rule alone.
 
 #include <kelvorn/kelvorn.hpp>
+
+#include "tight.hpp"
 
 #include <new>
 #include <type_traits>
@@ -16,7 +21,17 @@ Check check(Scheme scheme, std::string_view data, Options options) noexcept
     if (!scheme) {
         return {.refusal = Refusal::unknown_scheme};
     }
-    return detail::with_entry(scheme.index(), [&](const auto &entry) { return check(entry, data, options); });
+    return detail::with_folded_entry(scheme.index(), [&](auto folded) {
+        constexpr const auto &entry = decltype(folded)::entry;
+        using E = typename std::remove_cvref_t<decltype(entry)>::Engine;
+        if constexpr (detail::DigitIdentifier<E>) {
+            if (const int value = detail::tight<detail::Asked::check, entry>(options, data);
+                value != detail::not_accepted) {
+                return detail::checked(entry.engine, value);
+            }
+        }
+        return check(entry, data, options);
+    });
 }
 
 Verdict verify(Scheme scheme, std::string_view code, Options options) noexcept
@@ -24,7 +39,17 @@ Verdict verify(Scheme scheme, std::string_view code, Options options) noexcept
     if (!scheme) {
         return {.refusal = Refusal::unknown_scheme};
     }
-    return detail::with_entry(scheme.index(), [&](const auto &entry) { return verify(entry, code, options); });
+    return detail::with_folded_entry(scheme.index(), [&](auto folded) -> Verdict {
+        constexpr const auto &entry = decltype(folded)::entry;
+        using E = typename std::remove_cvref_t<decltype(entry)>::Engine;
+        if constexpr (detail::IdentifierEngine<E>) {
+            if (const int valid = detail::tight<detail::Asked::verify, entry>(options, code);
+                valid != detail::not_accepted) {
+                return {.valid = valid == 1};
+            }
+        }
+        return verify(entry, code, options);
+    });
 }
 
 Completion complete(Scheme scheme, std::string_view data, std::span<char> out, Options options) noexcept
@@ -229,8 +254,10 @@ constexpr bool explain_format(MessageWriter &out, const E &engine, std::string_v
             out.text("more than ");
         }
         out.number(compact.size).text(compact.size == 1 ? " character; " : " characters; ").text(tag).text(" has ");
+        // The country code made from the pointer: substr's range check would
+        // call the C++ runtime, which kelvorn_ext.dll has not got.
         if (const std::size_t own = engine.country_length(compact.view()); own != 0) {
-            out.number(own).text(" for ").text(compact.view().substr(0, 2));
+            out.number(own).text(" for ").text(std::string_view(compact.view().data(), 2));
         } else {
             out.lengths(engine.lengths_of());
         }
@@ -254,7 +281,10 @@ constexpr bool explain_format(MessageWriter &out, const E &engine, std::string_v
         if (compact.size < 2) {
             return false;
         }
-        out.text("the country code \"").text(compact.view().substr(0, 2)).text("\" names no country ").text(tag);
+        out.text("the country code \"")
+            .text(std::string_view(compact.view().data(), 2))
+            .text("\" names no country ")
+            .text(tag);
         out.text(" is issued for");
         return true;
     default:

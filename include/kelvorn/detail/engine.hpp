@@ -399,6 +399,21 @@ constexpr typename E::State start_state(const E &engine)
     }
 }
 
+// The check value of data known whole whose every byte the engine takes
+// as a digit, as a short code's: through the engine's own one pass where it
+// has one (check_of_digits), else its incremental form.
+template <typename E>
+constexpr int check_of_digits(const E &engine, std::string_view text)
+{
+    if constexpr (requires { engine.check_of_digits(text); }) {
+        return engine.check_of_digits(text);
+    } else {
+        typename E::State state = start_state(engine);
+        engine.add_text(state, 0, text);
+        return engine.check_value(state, text.size(), Mode::remainder);
+    }
+}
+
 // Where a scheme's complete code carries its check character.
 template <typename E>
 constexpr CheckPlace place_of(const E &engine)

@@ -671,24 +671,69 @@ inline constexpr std::size_t export_count =
 
 namespace detail {
 
+// An entry as a type of its own, so that code compiled for it has the
+// scheme's data (its weights, its divisor) as constants.
+template <const auto &row>
+struct Folded {
+    static constexpr const auto &entry = row;
+};
+
+// `visit` called with the entry at `at`, or its Folded type, through a
+// pointer of one type for every entry.
+template <bool folded, std::size_t at, typename Visit, typename Result>
+constexpr Result visit_entry(Visit &visit)
+{
+    if constexpr (folded) {
+        return visit(Folded<entry_at<at>()>{});
+    } else {
+        return visit(entry_at<at>());
+    }
+}
+
+// One such call an entry, in the order of the ordinals: a scheme found at
+// run time is one look-up away from its code, however many there are.
+template <bool folded, typename Visit, typename Result, typename Numbers>
+struct EntryCalls;
+
+template <bool folded, typename Visit, typename Result, std::size_t... at>
+struct EntryCalls<folded, Visit, Result, std::index_sequence<at...>> {
+    static constexpr std::array<Result (*)(Visit &), sizeof...(at)> calls = {
+        &visit_entry<folded, at, Visit, Result>...};
+};
+
+// Clang's -fsanitize=function checks each call through a pointer against
+// the pointer's type, with a handler only its C++ runtime has: a C program
+// that links kelvorn_ext, both built with -fsanitize=undefined, would miss
+// it. The pointers here have their functions' exact type.
+#if defined(__clang__)
+#define KELVORN_DETAIL_EXACT_POINTERS __attribute__((no_sanitize("function")))
+#else
+#define KELVORN_DETAIL_EXACT_POINTERS
+#endif
+
+template <bool folded, typename Result, typename Visit>
+KELVORN_DETAIL_EXACT_POINTERS constexpr Result visit_at(std::size_t index, Visit &visit)
+{
+    using Calls = EntryCalls<folded, Visit, Result, std::make_index_sequence<scheme_count>>;
+    if (index >= scheme_count) {
+        return Result();
+    }
+    return Calls::calls[index](visit);
+}
+
 // Calls `visit(entry)` with the entry at `index` (its ordinal - 1), which
-// must be below scheme_count.
+// must be below scheme_count; past it, nothing is called.
 template <typename Visit>
 constexpr decltype(auto) with_entry(std::size_t index, Visit &&visit)
 {
-    return [&]<std::size_t... at, const auto &...entry>(RowList<std::index_sequence<at...>, entry...> /*rows*/)
-        ->decltype(auto)
-    {
-        using Result = decltype(visit(entry_at<0>()));
-        if constexpr (std::is_void_v<Result>) {
-            static_cast<void>(((index == at ? (visit(entry), true) : false) || ...));
-        } else {
-            Result result{};
-            static_cast<void>(((index == at ? (result = visit(entry), true) : false) || ...));
-            return result;
-        }
-    }
-    (registry);
+    return visit_at<false, decltype(visit(entry_at<0>()))>(index, visit);
+}
+
+// The same with the entry's Folded type: `visit(Folded<entry>{})`.
+template <typename Visit>
+constexpr decltype(auto) with_folded_entry(std::size_t index, Visit &&visit)
+{
+    return visit_at<true, decltype(visit(Folded<entry_at<0>()>{}))>(index, visit);
 }
 
 }  // namespace detail

@@ -497,7 +497,8 @@ struct Identifier {
                 return not_accepted;
             }
         }
-        const int value = check_of(std::string_view(text.data(), data_size));
+        // Digits in the code's order: no country code to move.
+        const int value = check_of_digits(algorithm, std::string_view(text.data(), data_size));
         if (whole == Whole::data) {
             return value;
         }

@@ -108,6 +108,27 @@ struct WeightsFromRight {
         return finish(static_cast<unsigned>(sum));
     }
 
+    // The check value of a short run of digits known whole (an identifier's
+    // data): the exports' sums by class, without the incremental form's
+    // bookkeeping. Every byte must be a digit, and the run short enough
+    // that a class's packed sums hold (far more than any identifier has).
+    [[nodiscard]] constexpr int check_of_digits(std::string_view text) const
+    {
+        const auto &values = fold == Fold::digit_sum ? digit_and_large : digit_only;
+        ClassPass<period> pass{text.size(), {}};
+        // A period at a time, so that each class's sum stays in a register.
+        std::size_t index = 0;
+        for (; index + period <= text.size(); index += period) {
+            for (std::size_t offset = 0; offset < period; ++offset) {
+                pass.classes[offset] += values[static_cast<unsigned char>(text[index + offset])];
+            }
+        }
+        for (std::size_t offset = 0; index < text.size(); ++index, ++offset) {
+            pass.classes[offset] += values[static_cast<unsigned char>(text[index])];
+        }
+        return result(pass);
+    }
+
     // The incremental form: each class's digit sum and count of large
     // digits, kept apart.
     struct State {
