@@ -318,10 +318,10 @@ def test_conversions_agree_with_stdnum(path, source, call):
     assert unexplained == [], unexplained[:5]
 
 
-# The country tables kelvorn keeps (include/kelvorn/detail/schemes/countries.hpp) against
+# The country tables kelvorn keeps (data/iban_countries.tsv and
+# data/isin_countries.tsv, which its tables are written from) against
 # stdnum's data, as each has it installed: read, never copied.
-COUNTRIES_HEADER = (pathlib.Path(__file__).resolve().parents[2] / "include" / "kelvorn" / "detail" / "schemes" /
-                    "countries.hpp")
+DATA = pathlib.Path(__file__).resolve().parents[2] / "data"
 
 
 # Countries the IBAN registry gained in 2023, after the data of the stdnum
@@ -331,11 +331,10 @@ IBAN_SINCE_STDNUM = {"FK", "MN", "NI", "SO"}
 
 
 def our_table(name):
-    """The rows of one of our tables, {code: (length, structure)}."""
-    text = COUNTRIES_HEADER.read_text()
-    body = re.search(r"Country " + name + r"\[\] = \{(.*?)\n\};", text, re.S).group(1)
-    return {code: (int(length or 0), structure or "")
-            for code, length, structure in re.findall(r'\{"([A-Z]{2})"(?:, (\d+), "([^"]*)")?\}', body)}
+    """The rows of one of our data files, {code: (length, structure)}."""
+    rows = [line.split("\t") for line in (DATA / (name + ".tsv")).read_text().splitlines()
+            if line and not line.startswith("#")]
+    return {row[0]: (int(row[1]) if len(row) > 1 else 0, row[2] if len(row) > 2 else "") for row in rows}
 
 
 def positions(structure):
