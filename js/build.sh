@@ -24,7 +24,7 @@ NODE_PATH=${NODE_PATH:-/usr/share/nodejs} emcc -std=c++20 -Os -Wall -Wextra -Wer
     -Iinclude -Isrc -I"$work/include" \
     src/ext/ext.cpp src/library/batch.cpp src/library/profile.cpp src/library/run_time.cpp js/wasm/abort.cpp \
     -sSTANDALONE_WASM --no-entry -sEXPORTED_FUNCTIONS="$exports" -Wl,--export=__heap_base \
-    -sINITIAL_MEMORY=1MB -sTOTAL_STACK=64KB -o "$out/kelvorn.wasm"
+    -sINITIAL_MEMORY=1MB -sALLOW_MEMORY_GROWTH -sMAXIMUM_MEMORY=2GB -sTOTAL_STACK=64KB -o "$out/kelvorn.wasm"
 rm -rf "$work"
 
 cp js/kelvorn.js js/kelvorn.d.ts js/README.md LICENSE "$out/"

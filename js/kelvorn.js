@@ -104,8 +104,12 @@ function putMode(mode) {
   if (mode === undefined || mode === null || mode === '') {
     return 0;
   }
-  if (typeof mode !== 'string' || mode.length > 2 || /[^\x01-\x7f]/.test(mode)) {
-    throw new TypeError(`the mode ${JSON.stringify(mode)} is none the library takes`);
+  if (typeof mode !== 'string') {
+    throw new TypeError(`a mode is a string, not ${typeof mode}`);
+  }
+  // The core reads three bytes of a mode at most, which is enough to refuse it.
+  if (mode.length > 3 || /[^\x01-\x7f]/.test(mode)) {
+    throw new RangeError(`the mode ${JSON.stringify(mode)} is none the library takes`);
   }
   for (let i = 0; i < mode.length; i++) {
     bytes[MODE + i] = mode.charCodeAt(i);
@@ -505,6 +509,11 @@ function joinedResults(call, number, texts, mode, reading) {
     }
     start = end;
   }
+  // A refusal of the call (its mode, its reading) that every item got
+  // alike: an answer of "not valid" for each would hide it.
+  for (const refused of [NUMBERS.bad_mode, NUMBERS.bad_reading]) {
+    if (results.includes(refused)) throw new RangeError(REASON_NAMES.get(refused).sentence);
+  }
   return results;
 }
 
@@ -515,21 +524,15 @@ function itemsOf(texts) {
   return Array.isArray(texts) ? texts : Array.from(texts);
 }
 
-function callChecked(number, options) {
-  const mode = putMode(options?.mode);
-  const reading = readingOf(options);
-  // A call the core refuses as a whole (a mode, a reading) is refused here
-  // before any text.
-  const probe = core.kelvorn_verify_joined(number, TEXT, 0, 0, mode, reading, TEXT);
-  if (probe < 0) throw new RangeError(REASON_NAMES.get(probe)?.sentence ?? 'refused');
-  return { mode, reading };
+function callOf(options) {
+  return { mode: putMode(options?.mode), reading: readingOf(options) };
 }
 
 /** `isValid` of each code, in one crossing into the core for many at a time. */
 export function isValidMany(scheme, codes, options) {
   const number = numberOf(scheme);
   const items = itemsOf(codes);
-  const { mode, reading } = callChecked(number, options);
+  const { mode, reading } = callOf(options);
   const results = joinedResults(core.kelvorn_verify_joined, number, items, mode, reading);
   const verdicts = new Array(items.length);
   for (let i = 0; i < results.length; i++) verdicts[i] = results[i] === 1;
@@ -540,7 +543,7 @@ export function isValidMany(scheme, codes, options) {
 export function validateMany(scheme, codes, options) {
   const number = numberOf(scheme);
   const items = itemsOf(codes);
-  const { mode, reading } = callChecked(number, options);
+  const { mode, reading } = callOf(options);
   const results = joinedResults(core.kelvorn_verify_joined, number, items, mode, reading);
   const verdicts = new Array(items.length);
   for (let i = 0; i < results.length; i++) {
@@ -559,7 +562,7 @@ export function validateMany(scheme, codes, options) {
 export function checkDigitMany(scheme, datas, options) {
   const number = numberOf(scheme);
   const items = itemsOf(datas);
-  const { mode, reading } = callChecked(number, options);
+  const { mode, reading } = callOf(options);
   const results = joinedResults(core.kelvorn_check_joined, number, items, mode, reading);
   const checks = new Array(items.length);
   for (let i = 0; i < results.length; i++) {
