@@ -17,13 +17,22 @@ sed "s/@PROJECT_VERSION@/$version/" include/kelvorn/version.hpp.in >"$work/inclu
 exports=$(grep -o 'KELVORN_EXT_CALL kelvorn_[a-z_]*' include/kelvorn_ext.h | sed 's/.* /_/' | paste -sd, -)
 # The sources of src/ext/CMakeLists.txt and src/library/sources.cmake, as
 # their libraries are compiled: no exceptions, no RTTI, warnings as errors.
-# -Os: the size of -Oz within 2 %, faster (bench/js). The memory is the
-# loader's to grow, past the core's data and stack at __heap_base.
-# Debian's Emscripten finds its acorn through NODE_PATH.
-NODE_PATH=${NODE_PATH:-/usr/share/nodejs} emcc -std=c++20 -Os -Wall -Wextra -Werror -fno-exceptions -fno-rtti \
-    -Iinclude -Isrc -I"$work/include" \
-    src/ext/ext.cpp src/library/batch.cpp src/library/profile.cpp src/library/run_time.cpp js/wasm/abort.cpp \
-    -sSTANDALONE_WASM --no-entry -sEXPORTED_FUNCTIONS="$exports" -Wl,--export=__heap_base \
+# kelvorn_ext's calls and the batch loops at -O2, the rest at -Os: 65 KB
+# gzipped with the loader, where -O2 throughout gives 84 KB for a third
+# less time a single call (bench/js). The memory is the loader's to grow,
+# past the core's data and stack at __heap_base. Debian's Emscripten finds
+# its acorn through NODE_PATH.
+export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+compile() {
+    emcc -std=c++20 "$1" -Wall -Wextra -Werror -fno-exceptions -fno-rtti -Iinclude -Isrc -I"$work/include" \
+        -c "$2" -o "$work/$(basename "$2" .cpp).o"
+}
+compile -O2 src/ext/ext.cpp
+compile -O2 src/library/batch.cpp
+compile -Os src/library/profile.cpp
+compile -Os src/library/run_time.cpp
+compile -Os js/wasm/abort.cpp
+emcc -Os "$work"/*.o -sSTANDALONE_WASM --no-entry -sEXPORTED_FUNCTIONS="$exports" -Wl,--export=__heap_base \
     -sINITIAL_MEMORY=1MB -sALLOW_MEMORY_GROWTH -sMAXIMUM_MEMORY=2GB -sTOTAL_STACK=64KB -o "$out/kelvorn.wasm"
 rm -rf "$work"
 

@@ -42,15 +42,16 @@ const OUT = base + 16; // texts the core writes
 const OUT_SIZE = 1024;
 const TEXT = OUT + OUT_SIZE;
 let bytes = new Uint8Array(core.memory.buffer);
+// Only room() grows the memory: the core allocates nothing.
+let capacity = bytes.length;
 
 // Room for `size` bytes from `at`, the memory grown when it has not got it.
 function room(at, size) {
   const end = at + size;
-  if (end > core.memory.buffer.byteLength) {
-    core.memory.grow(Math.ceil((end - core.memory.buffer.byteLength) / 65536));
-  }
-  if (bytes.buffer !== core.memory.buffer) {
+  if (end > capacity) {
+    core.memory.grow(Math.ceil((end - capacity) / 65536));
     bytes = new Uint8Array(core.memory.buffer);
+    capacity = bytes.length;
   }
 }
 
@@ -310,7 +311,7 @@ export function checkDigit(scheme, data, options) {
   const reading = readingOf(options);
   const result = core.kelvorn_check(number, TEXT, length, mode, reading, POSITION);
   if (result >= 0) return checkText(number, result);
-  const position = new Int32Array(core.memory.buffer, POSITION, 1)[0];
+  const position = new Int32Array(bytes.buffer, POSITION, 1)[0];
   throw refusal(result, data, position, explained(number, length, mode, reading, false));
 }
 
@@ -331,7 +332,7 @@ export function complete(scheme, data, options) {
   room(out, length + 1 + width);
   const result = core.kelvorn_complete(number, TEXT, length, mode, reading, out, length + 1 + width, POSITION);
   if (result < 0) {
-    const position = new Int32Array(core.memory.buffer, POSITION, 1)[0];
+    const position = new Int32Array(bytes.buffer, POSITION, 1)[0];
     throw refusal(result, data, position, explained(number, length, mode, reading, false));
   }
   const code = asText(out, result);
@@ -405,7 +406,7 @@ export function validate(scheme, code, options) {
   if (result === 1) {
     return { valid: true, value: IDENTIFIERS.has(number) ? compact(number, code) : code };
   }
-  const position = new Int32Array(core.memory.buffer, POSITION, 1)[0];
+  const position = new Int32Array(bytes.buffer, POSITION, 1)[0];
   const message = explained(number, length, mode, reading, true);
   const error = result === 0
     ? new InvalidChecksum(message, 'invalid_checksum')
@@ -464,8 +465,12 @@ export function format(scheme, text) {
 
 // ---------------------------------------------------------------- many at once
 
-// The batch forms hand the core many texts at a time, joined by NULs; a
-// run of texts is at most this many bytes.
+// The batch forms hand the core many texts at a time, joined by NULs: a
+// run of at most RUN_ITEMS texts, and RUN_BYTES bytes unless one text alone
+// is longer. A run of 4,096 card numbers joined is 70 KB, which V8 joins
+// and encodes in a tenth of the time a join of a million takes, a byte
+// for byte.
+const RUN_ITEMS = 4096;
 const RUN_BYTES = 1 << 22;
 const encoder = new TextEncoder();
 
@@ -479,7 +484,7 @@ function joinedResults(call, number, texts, mode, reading) {
     // A run: texts up to RUN_BYTES characters.
     let end = start;
     let size = 0;
-    while (end < texts.length && (end === start || size + texts[end].length + 1 <= RUN_BYTES)) {
+    while (end < texts.length && end - start < RUN_ITEMS && (end === start || size + texts[end].length + 1 <= RUN_BYTES)) {
       const text = texts[end];
       if (typeof text !== 'string') throw new TypeError(`item ${end} is not a string but ${typeof text}`);
       size += text.length + 1;
@@ -494,7 +499,7 @@ function joinedResults(call, number, texts, mode, reading) {
       status = call(number, at, written, end - start, mode, reading, TEXT);
     }
     if (status >= 0) {
-      results.set(new Int8Array(core.memory.buffer, TEXT, end - start), start);
+      results.set(new Int8Array(bytes.buffer, TEXT, end - start), start);
     } else if (status === NUMBERS.missing_argument || status === -1) {
       // A NUL within a text, or a character beyond ASCII: one by one.
       for (let i = start; i < end; i++) {
