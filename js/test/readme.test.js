@@ -1,4 +1,5 @@
-// The JavaScript blocks of the README and of docs/ run as printed, against
+// The JavaScript blocks of the README, of docs/ and of the package's own
+// README run as printed, against
 // the built package installed under its name, as tests/readme does for
 // every other language (which leaves these to this test): each line that
 // prints (console.log) ends with a comment holding exactly the line it
@@ -14,7 +15,7 @@ import { fileURLToPath } from 'node:url';
 import { folder } from './package.js';
 
 const root = path.join(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
-const documents = ['README.md', ...readdirSync(path.join(root, 'docs')).filter((name) => name.endsWith('.md')).sort()
+const documents = ['README.md', path.join('js', 'README.md'), ...readdirSync(path.join(root, 'docs')).filter((name) => name.endsWith('.md')).sort()
   .map((name) => path.join('docs', name))];
 
 // Fenced blocks tagged javascript or js, as tests/readme/check_snippets.py
