@@ -12,8 +12,9 @@
 const wasmUrl = new URL('./kelvorn.wasm', import.meta.url);
 
 async function bytesOfTheModule() {
-  if (wasmUrl.protocol === 'file:') {
-    // Node, Deno or Bun, from a folder on disk; no bundler need follow this.
+  if (wasmUrl.protocol === 'file:' && typeof process === 'object' && process.versions?.node) {
+    // Node (or Bun), from a folder on disk, where fetch takes no file: URL;
+    // no bundler need follow this.
     const { readFile } = await import(/* webpackIgnore: true */ /* @vite-ignore */ 'node:fs/promises');
     return readFile(wasmUrl);
   }
@@ -131,7 +132,6 @@ function readingOf(options) {
 export class ValidationError extends Error {
   constructor(message, reason, position = null, offset = null) {
     super(message);
-    this.name = new.target.name;
     this.reason = reason;
     this.position = position;
     this.offset = offset;
@@ -147,6 +147,12 @@ export class InvalidFormat extends ValidationError {}
 export class InvalidComponent extends ValidationError {}
 /** A complete code whose check is not the right one. */
 export class InvalidChecksum extends ValidationError {}
+
+// The classes' names, spelled out: a minifier renames classes.
+for (const [kind, name] of [[ValidationError, 'ValidationError'], [InvalidLength, 'InvalidLength'],
+  [InvalidFormat, 'InvalidFormat'], [InvalidComponent, 'InvalidComponent'], [InvalidChecksum, 'InvalidChecksum']]) {
+  Object.defineProperty(kind.prototype, 'name', { value: name, writable: true, configurable: true });
+}
 
 const ABOUT_THE_DATA = {
   too_long: InvalidLength,

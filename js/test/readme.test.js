@@ -1,9 +1,9 @@
 // The JavaScript blocks of the README, of docs/ and of the package's own
-// README run as printed, against
-// the built package installed under its name, as tests/readme does for
-// every other language (which leaves these to this test): each line that
-// prints (console.log) ends with a comment holding exactly the line it
-// prints, and the block must print those lines, in that order.
+// README run as printed, against the built package installed under its
+// name, as tests/readme does for every other language (which leaves these
+// to this test): each line that prints (console.log) ends with a comment
+// holding exactly the line it prints, and the block must print those
+// lines, in that order.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
