@@ -11,6 +11,8 @@ for (const field of document.querySelectorAll('.field')) {
   const output = field.querySelector('output');
   const show = () => {
     const text = input.value;
+    // What the verdict shown is for: a test waits on it.
+    field.dataset.checked = text;
     place.textContent = '';
     delete field.dataset.reason;
     if (text.trim() === '') {

@@ -77,7 +77,9 @@ async function typed(field, text, state) {
   const input = page.locator(`#${field}-input`);
   await input.fill('');
   await input.pressSequentially(text);
-  await page.waitForSelector(`#${field}[data-state="${state}"]`);
+  // The verdict shown is the one for the whole text.
+  await page.waitForFunction(([id, whole]) => document.getElementById(id).dataset.checked === whole, [field, text]);
+  assert.equal(await page.locator(`#${field}`).getAttribute('data-state'), state);
   return {
     output: await page.locator(`#${field} output`).textContent(),
     place: await page.locator(`#${field} .place`).textContent(),
