@@ -8,13 +8,30 @@
 #                               its packages
 #   scripts/build.sh --all      that, and the 32- and 64-bit Windows DLLs with
 #                               their packages
+#   scripts/build.sh --js       the npm package alone, the core compiled to
+#                               WebAssembly, in build/js: 10 s
 set -eu
 cd "$(dirname "$0")/.."
+if [ "${1:-}" = --js ]; then
+    scripts/setup.sh --js
+    js/build.sh build/js
+    echo
+    echo "The npm package, in Node:"
+    node --input-type=module -e "
+const { iban, card, isbn } = await import('$(pwd)/build/js/kelvorn.js');
+console.log('  iban.isValid(\"DE89 3704 0044 0532 0130 00\")  =', iban.isValid('DE89 3704 0044 0532 0130 00'));
+console.log('  iban.validate(\"DE88 3704 0044 0532 0130 00\") =', JSON.stringify(iban.validate('DE88 3704 0044 0532 0130 00')));
+console.log('  card.checkDigit(\"4111 1111 1111 111\")        =', JSON.stringify(card.checkDigit('4111 1111 1111 111')));
+console.log('  isbn.compact(\"978-0-306-40615-7\")            =', JSON.stringify(isbn.compact('978-0-306-40615-7')));
+"
+    echo "The demo page: python3 -m http.server -d build/js 8000, then http://localhost:8000/demo/"
+    exit 0
+fi
 case ${1:-} in
     "") setup=--quick presets=quick ;;
     --native) setup=--native presets=native ;;
     --all) setup="" presets="native win32 win64" ;;
-    *) echo "usage: scripts/build.sh [--native | --all]" >&2; exit 2 ;;
+    *) echo "usage: scripts/build.sh [--native | --all | --js]" >&2; exit 2 ;;
 esac
 # shellcheck disable=SC2086 # no option, or one
 scripts/setup.sh $setup

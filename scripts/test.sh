@@ -10,6 +10,9 @@
 #  - the suite under AddressSanitizer with UndefinedBehaviorSanitizer, and
 #    under ThreadSanitizer;
 #  - the fuzzers for a minute each (scripts/fuzz.sh runs them longer);
+#  - the npm package: the core compiled to WebAssembly, its tests under
+#    Node's test runner, and its demo page in headless Chromium (a
+#    screenshot kept in build/artefacts/js/);
 #  - the benchmarks built, not run;
 #  - the release artefacts built a second time, the libraries and the tool
 #    alone, in the other folder, and compared byte for byte with those of
@@ -136,8 +139,20 @@ print("\n".join(files))
 PY
 }
 format_check() {
-    find include src tool tests bench fuzz examples -name '*.[ch]' -o -name '*.[ch]pp' |
+    find include src tool tests bench fuzz examples js/wasm -name '*.[ch]' -o -name '*.[ch]pp' |
         xargs clang-format --dry-run --Werror
+}
+# The npm package built and tested in the copy, its tests' own packages
+# (playwright-core, TypeScript) installed from the lock file; the JavaScript
+# benchmarks only checked to parse, as the C++ ones are only built.
+js_tests() {
+    cd "$copy"
+    js/build.sh build/js
+    (cd js/test && npm ci --no-audit --no-fund --prefer-offline --loglevel=error)
+    KELVORN_ARTEFACTS="$root/build/artefacts/js" node --test js/test/*.test.js
+    for bench in bench/js/*.mjs; do
+        node --check "$bench"
+    done
 }
 bench_build() {
     cmake --preset bench >/dev/null
@@ -174,6 +189,7 @@ lane_asan() { build_and_test "$root" asan; }
 lane_tsan() { build_and_test "$root" tsan; }
 lane_fuzz() { stage "fuzz: build, and each fuzzer for 60 s" scripts/fuzz.sh 60; }
 lane_bench() { stage "bench: build, nothing run" bench_build; }
+lane_js() { stage "js: the npm package built, its Node and Chromium tests" js_tests; }
 lane_second() {
     stage "native: the libraries built again, in the checkout" build_libraries "$root" native "$root/build/second/native"
     if [ -z "$native" ]; then
@@ -197,8 +213,8 @@ lane() {
 }
 
 # The longest first, so that side by side they end about together.
-lanes="native asan win64 win32 tsan fuzz second bench format"
-[ -z "$native" ] || lanes="native asan tsan fuzz second bench format"
+lanes="native asan win64 win32 tsan fuzz js second bench format"
+[ -z "$native" ] || lanes="native asan tsan fuzz js second bench format"
 failed=0
 if [ "$slots" = 1 ]; then
     for name in $lanes; do

@@ -718,11 +718,19 @@ template <detail::Engine E>
     // character, or after it.
     const std::size_t at = check_index(detail::place_of(entry.engine), size, result.width);
     const std::span<char> code = out.first(size);
-    // Views made from the pointer: substr's range check would call the C++
-    // runtime, which kelvorn_ext.dll has not got.
-    const auto after = std::ranges::copy(std::string_view(data.data(), at), code.begin()).out;
-    const auto rest = std::ranges::copy(result.text(), after).out;
-    std::ranges::copy(std::string_view(data.data() + at, data.size() - at), rest);
+    // Plain loops: substr's range check would call the C++ runtime, which
+    // kelvorn_ext.dll has not got, and not every standard library a build
+    // takes has the ranges algorithms (Emscripten's libc++ has not).
+    const std::string_view check = result.text();
+    for (std::size_t i = 0; i < at; ++i) {
+        code[i] = data[i];
+    }
+    for (std::size_t i = 0; i < check.size(); ++i) {
+        code[at + i] = check[i];
+    }
+    for (std::size_t i = at; i < data.size(); ++i) {
+        code[check.size() + i] = data[i];
+    }
     return {.size = size};
 }
 
@@ -794,7 +802,8 @@ template <detail::IdentifierEngine E>
     // Digits tested one by one: string_view's searches call memchr, which
     // kelvorn_ext.dll, importing nothing, does not have.
     const auto all_digits = [](std::string_view text) {
-        return std::ranges::all_of(text, [](char c) { return detail::is_digit(static_cast<unsigned char>(c)); });
+        return std::all_of(text.begin(), text.end(),
+                           [](char c) { return detail::is_digit(static_cast<unsigned char>(c)); });
     };
     if (!name.empty() && name.size() <= 3 && all_digits(name)) {
         int ordinal = 0;

@@ -97,7 +97,8 @@ blocks = check_snippets.blocks_of(check_snippets.documents(paths))
 if not blocks:
     failures.append(f"{', '.join(paths)}: no code blocks to break")
 for block in blocks:
-    if block.tag in check_snippets.NOT_PROGRAMS or block.tag in check_snippets.LEFT_OUT:
+    if block.tag in check_snippets.NOT_PROGRAMS or block.tag in check_snippets.LEFT_OUT or \
+            block.tag in check_snippets.RUN_ELSEWHERE:
         continue
     where = f"{block.where} ({block.tag})"
     check(f"{where} as it is", fenced(block.tag, block.code), True)

@@ -28,7 +28,8 @@ rule, and each example call in a comment (' Debug.Print f("a")   -> 3) is
 made through the library.
 
 `console` and `text` blocks are sessions to type and listings to read, not
-programs, and are not run. A block with any other tag, or none, fails: a new
+programs, and are not run. `javascript` blocks need the npm package, which
+js/build.sh makes: js/test/readme.test.js runs them in the same way. A block with any other tag, or none, fails: a new
 language needs a row in KINDS. Indented blocks are not code samples here:
 the documents keep them for commands to type.
 
@@ -107,6 +108,8 @@ def kinds(include_dir, lib_dir):
 
 
 NOT_PROGRAMS = {"console", "text"}
+# Blocks that another test runs, against what this build does not make.
+RUN_ELSEWHERE = {"javascript": "js/test/readme.test.js", "js": "js/test/readme.test.js"}
 LEFT_OUT = {tag for tag in os.environ.get("KELVORN_README_WITHOUT", "").split(",") if tag}
 
 
@@ -187,6 +190,10 @@ class Checker:
             self.not_run += 1
             print(f"{block.where}: {block.tag}, " +
                   ("not run" if block.tag in NOT_PROGRAMS else "NOT RUN in this build (KELVORN_README_WITHOUT)"))
+            return
+        if block.tag in RUN_ELSEWHERE:
+            self.not_run += 1
+            print(f"{block.where}: {block.tag}, run by {RUN_ELSEWHERE[block.tag]}")
             return
         self.run += 1
         if block.tag == "vba":

@@ -92,7 +92,8 @@ constexpr unsigned char upper(unsigned char c) { return c >= 'a' && c <= 'z' ? c
 
 constexpr bool is_separator(unsigned char c, std::string_view separators)
 {
-    return std::ranges::any_of(separators, [c](char separator) { return c == static_cast<unsigned char>(separator); });
+    return std::any_of(separators.begin(), separators.end(),
+                       [c](char separator) { return c == static_cast<unsigned char>(separator); });
 }
 
 // What pasting from a web page or a spreadsheet puts between groups, or
@@ -200,7 +201,7 @@ struct Plain {
 
 constexpr bool is_plain(std::string_view text, std::string_view separators)
 {
-    return text.size() <= longest_identifier && std::ranges::none_of(text, [separators](char c) {
+    return text.size() <= longest_identifier && std::none_of(text.begin(), text.end(), [separators](char c) {
                const auto byte = static_cast<unsigned char>(c);
                return (byte >= 'a' && byte <= 'z') || byte == no_break_lead || is_separator(byte, separators);
            });
@@ -390,7 +391,8 @@ struct Identifier {
         };
         // Digits alone, as most codes come, where every position takes a
         // digit: none of the checks of characters below can refuse them.
-        const bool digits = is_digit_only() && std::ranges::all_of(compact.view(), [](char c) {
+        const std::string_view view = compact.view();
+        const bool digits = is_digit_only() && std::all_of(view.begin(), view.end(), [](char c) {
                                 return is_digit(static_cast<unsigned char>(c));
                             });
         // Characters no position takes.
