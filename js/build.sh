@@ -12,9 +12,6 @@ rm -rf "$out" "$work"
 mkdir -p "$out/demo" "$work/include/kelvorn"
 sed "s/@PROJECT_VERSION@/$version/" include/kelvorn/version.hpp.in >"$work/include/kelvorn/version.hpp"
 
-# kelvorn_ext's functions, as the header declares them, are the module's
-# exports, and nothing else of the core's.
-exports=$(grep -o 'KELVORN_EXT_CALL kelvorn_[a-z_]*' include/kelvorn_ext.h | sed 's/.* /_/' | paste -sd, -)
 # The sources of src/ext/CMakeLists.txt and src/library/sources.cmake, as
 # their libraries are compiled: no exceptions, no RTTI, warnings as errors.
 # kelvorn_ext's calls and the batch loops at -O2, the rest at -Os: 65 KB
@@ -28,6 +25,10 @@ compile() {
         -c "$2" -o "$work/$(basename "$2" .cpp).o"
 }
 compile -O2 src/ext/ext.cpp
+# kelvorn_ext's functions, as its compiled source defines them, are the
+# module's exports, and nothing else of the core's.
+exports=$(emnm -g --defined-only "$work/ext.o" | awk '$2 == "T" && $3 ~ /^kelvorn_/ { print "_" $3 }' | paste -sd, -)
+[ -n "$exports" ] || { echo "js/build.sh: $work/ext.o defines no kelvorn_ function" >&2; exit 1; }
 compile -O2 src/library/batch.cpp
 compile -Os src/library/profile.cpp
 compile -Os src/library/run_time.cpp
