@@ -324,10 +324,10 @@ def test_conversions_agree_with_stdnum(path, source, call):
 DATA = pathlib.Path(__file__).resolve().parents[2] / "data"
 
 
-# Countries the IBAN registry gained in 2023, after the data of the stdnum
-# this is compared with (Debian's 1.18): Falkland Islands, Mongolia,
-# Nicaragua, Somalia.
-IBAN_SINCE_STDNUM = {"FK", "MN", "NI", "SO"}
+# Countries the IBAN registry gained after the data of the stdnum this is
+# compared with (Debian's 1.18): Falkland Islands, Mongolia, Nicaragua,
+# Somalia (2023), Honduras, Oman and Yemen.
+IBAN_SINCE_STDNUM = {"FK", "MN", "NI", "SO", "HN", "OM", "YE"}
 
 
 def our_table(name):

@@ -38,7 +38,7 @@ inline constexpr Country iban_countries[] = {
     {"DJ", 27, "5!n5!n11!n2!n"},
     {"DK", 18, "4!n9!n1!n"},
     {"DO", 28, "4!c20!n"},
-    {"EE", 20, "2!n2!n11!n1!n"},
+    {"EE", 20, "2!n14!n"},
     {"EG", 29, "4!n4!n17!n"},
     {"ES", 24, "4!n4!n1!n1!n10!n"},
     {"FI", 18, "3!n11!n"},
@@ -51,6 +51,7 @@ inline constexpr Country iban_countries[] = {
     {"GL", 18, "4!n9!n1!n"},
     {"GR", 27, "3!n4!n16!c"},
     {"GT", 28, "4!c20!c"},
+    {"HN", 28, "4!a20!n"},
     {"HR", 21, "7!n10!n"},
     {"HU", 28, "3!n4!n1!n15!n1!n"},
     {"IE", 22, "4!a6!n8!n"},
@@ -79,6 +80,7 @@ inline constexpr Country iban_countries[] = {
     {"NI", 28, "4!a20!n"},
     {"NL", 18, "4!a10!n"},
     {"NO", 15, "4!n6!n1!n"},
+    {"OM", 23, "3!n16!c"},
     {"PK", 24, "4!a16!c"},
     {"PL", 28, "8!n16!n"},
     {"PS", 29, "4!a21!c"},
@@ -95,7 +97,7 @@ inline constexpr Country iban_countries[] = {
     {"SK", 24, "4!n6!n10!n"},
     {"SM", 27, "1!a5!n5!n12!c"},
     {"SO", 23, "4!n3!n12!n"},
-    {"ST", 25, "4!n4!n11!n2!n"},
+    {"ST", 25, "8!n11!n2!n"},
     {"SV", 28, "4!a20!n"},
     {"TL", 23, "3!n14!n2!n"},
     {"TN", 24, "2!n3!n13!n2!n"},
@@ -104,6 +106,7 @@ inline constexpr Country iban_countries[] = {
     {"VA", 22, "3!n15!n"},
     {"VG", 24, "4!a16!n"},
     {"XK", 20, "4!n10!n2!n"},
+    {"YE", 30, "4!a4!n18!c"},
     // clang-format on
 };
 
