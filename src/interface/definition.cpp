@@ -31,15 +31,7 @@ constexpr std::size_t written(char *out)
         }
     };
     const auto put_number = [&](std::size_t number) {
-        std::array<char, 20> digits{};
-        std::size_t count = 0;
-        do {
-            digits[count++] = static_cast<char>('0' + number % 10);
-            number /= 10;
-        } while (number != 0);
-        while (count != 0) {
-            put({&digits[--count], 1});
-        }
+        kelvorn::detail::put_decimal(number, [&](char c) { put({&c, 1}); });
     };
     // One line a record, each marked, so that nothing else in the object
     // is taken for one; the first begins a line of its own too.

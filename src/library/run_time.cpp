@@ -178,15 +178,7 @@ public:
 
     constexpr MessageWriter &number(std::uint64_t value) noexcept
     {
-        std::array<char, 20> digits{};
-        std::size_t count = 0;
-        do {
-            digits[count++] = static_cast<char>('0' + value % 10);
-            value /= 10;
-        } while (value != 0);
-        while (count != 0) {
-            put(digits[--count]);
-        }
+        detail::put_decimal(value, [this](char c) { put(c); });
         return *this;
     }
 

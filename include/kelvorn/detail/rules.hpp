@@ -175,6 +175,22 @@ inline std::uint64_t word_at(const char *at)
     return word;
 }
 
+// `value` in decimal, a character at a time through `put(c)`: no library
+// call, which kelvorn_ext.dll could not make.
+template <typename Put>
+constexpr void put_decimal(std::uint64_t value, Put &&put)
+{
+    std::array<char, 20> digits{};
+    std::size_t count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (count != 0) {
+        put(digits[--count]);
+    }
+}
+
 // Whether every byte is a digit, eight at a time; the last few bytes of a
 // text of eight or more with the last eight, read again where they overlap
 // the ones before.
