@@ -700,6 +700,11 @@ static struct PyModuleDef module = {
     NULL, NULL, NULL, NULL,
 };
 
+/* Everything else is hidden; CPython 3.8's PyMODINIT_FUNC does not say
+ * that its entry point is not. */
+#if defined(__GNUC__)
+__attribute__((visibility("default")))
+#endif
 PyMODINIT_FUNC PyInit__extension(void) {
     if (PyType_Ready(&FastType) < 0) {
         return NULL;
