@@ -136,7 +136,7 @@ print("\n".join(files))
 PY
 }
 format_check() {
-    find include src tool tests bench fuzz examples -name '*.[ch]' -o -name '*.[ch]pp' |
+    find include src tool tests bench fuzz examples python/extension -name '*.[ch]' -o -name '*.[ch]pp' |
         xargs clang-format --dry-run --Werror
 }
 bench_build() {

@@ -30,7 +30,8 @@
  * the GIL changes hands. */
 #define ALONE_FROM 256
 
-static int int32_of(PyObject *object, int32_t *value) {
+static int int32_of(PyObject *object, int32_t *value)
+{
     if (!PyLong_Check(object)) {
         PyErr_Format(PyExc_TypeError, "expected an int, not %.100s", Py_TYPE(object)->tp_name);
         return -1;
@@ -48,7 +49,8 @@ static int int32_of(PyObject *object, int32_t *value) {
 }
 
 /* A text's bytes and how many there are, or -1 with an exception set. */
-static int text_of(PyObject *object, const char **data, Py_ssize_t *size) {
+static int text_of(PyObject *object, const char **data, Py_ssize_t *size)
+{
     if (PyBytes_Check(object)) {
         *data = PyBytes_AS_STRING(object);
         *size = PyBytes_GET_SIZE(object);
@@ -75,7 +77,8 @@ static int text_of(PyObject *object, const char **data, Py_ssize_t *size) {
 
 /* A text and its length, which must lie within it (a negative one is the
  * library's to refuse, and reads nothing). */
-static int text_and_length(PyObject *text, PyObject *length_object, const char **data, int32_t *length) {
+static int text_and_length(PyObject *text, PyObject *length_object, const char **data, int32_t *length)
+{
     Py_ssize_t size;
     if (text_of(text, data, &size) < 0 || int32_of(length_object, length) < 0) {
         return -1;
@@ -88,7 +91,8 @@ static int text_and_length(PyObject *text, PyObject *length_object, const char *
 }
 
 /* A mode, NUL-terminated as bytes and str both are; NULL for None. */
-static int mode_of(PyObject *object, const char **mode) {
+static int mode_of(PyObject *object, const char **mode)
+{
     Py_ssize_t size;
     if (object == Py_None) {
         *mode = NULL;
@@ -99,7 +103,8 @@ static int mode_of(PyObject *object, const char **mode) {
 
 /* A buffer of at least `bytes` bytes, writable or not; None gives NULL
  * where `none` allows it. Released with release(). */
-static int buffer_of(PyObject *object, Py_buffer *view, Py_ssize_t bytes, int writable, int none, void **pointer) {
+static int buffer_of(PyObject *object, Py_buffer *view, Py_ssize_t bytes, int writable, int none, void **pointer)
+{
     view->obj = NULL;
     if (object == Py_None && none) {
         *pointer = NULL;
@@ -117,7 +122,8 @@ static int buffer_of(PyObject *object, Py_buffer *view, Py_ssize_t bytes, int wr
     return 0;
 }
 
-static void release(Py_buffer *view) {
+static void release(Py_buffer *view)
+{
     if (view->obj != NULL) {
         PyBuffer_Release(view);
     }
@@ -125,7 +131,8 @@ static void release(Py_buffer *view) {
 
 /* An address: an int (memory the caller keeps, as for ctypes' c_void_p), or
  * bytes or a buffer of at least `bytes` bytes. */
-static int address_of(PyObject *object, Py_buffer *view, Py_ssize_t bytes, int writable, void **pointer) {
+static int address_of(PyObject *object, Py_buffer *view, Py_ssize_t bytes, int writable, void **pointer)
+{
     view->obj = NULL;
     if (PyLong_Check(object)) {
         *pointer = PyLong_AsVoidPtr(object);
@@ -142,7 +149,8 @@ static int address_of(PyObject *object, Py_buffer *view, Py_ssize_t bytes, int w
     return buffer_of(object, view, bytes, writable, 0, pointer);
 }
 
-static int count_is(Py_ssize_t given, Py_ssize_t expected, const char *name) {
+static int count_is(Py_ssize_t given, Py_ssize_t expected, const char *name)
+{
     if (given != expected) {
         PyErr_Format(PyExc_TypeError, "%s takes %zd arguments (%zd given)", name, expected, given);
         return -1;
@@ -162,7 +170,8 @@ typedef int32_t (*spans_call)(int32_t, const char *, int32_t, int32_t, const cha
 
 /* The two common calls: check and verify, strict and without a mode, of
  * scheme, text, length. */
-static inline PyObject *strict(strict_call call, PyObject *const *args, Py_ssize_t nargs, const char *name) {
+static inline PyObject *strict(strict_call call, PyObject *const *args, Py_ssize_t nargs, const char *name)
+{
     int32_t scheme, length;
     const char *data;
     if (count_is(nargs, 3, name) < 0 || int32_of(args[0], &scheme) < 0 ||
@@ -172,18 +181,21 @@ static inline PyObject *strict(strict_call call, PyObject *const *args, Py_ssize
     return result(call(scheme, data, length));
 }
 
-static PyObject *check_strict(PyObject *self, PyObject *const *args, Py_ssize_t nargs) {
+static PyObject *check_strict(PyObject *self, PyObject *const *args, Py_ssize_t nargs)
+{
     (void)self;
     return strict(kelvorn_check_strict, args, nargs, "check_strict");
 }
 
-static PyObject *verify_strict(PyObject *self, PyObject *const *args, Py_ssize_t nargs) {
+static PyObject *verify_strict(PyObject *self, PyObject *const *args, Py_ssize_t nargs)
+{
     (void)self;
     return strict(kelvorn_verify_strict, args, nargs, "verify_strict");
 }
 
 /* check and verify: scheme, text, length, mode, reading, position. */
-static PyObject *judge(judge_call call, PyObject *const *args, Py_ssize_t nargs, const char *name) {
+static PyObject *judge(judge_call call, PyObject *const *args, Py_ssize_t nargs, const char *name)
+{
     int32_t scheme, length, reading;
     const char *data, *mode;
     void *position;
@@ -198,18 +210,21 @@ static PyObject *judge(judge_call call, PyObject *const *args, Py_ssize_t nargs,
     return result(value);
 }
 
-static PyObject *check(PyObject *self, PyObject *const *args, Py_ssize_t nargs) {
+static PyObject *check(PyObject *self, PyObject *const *args, Py_ssize_t nargs)
+{
     (void)self;
     return judge(kelvorn_check, args, nargs, "check");
 }
 
-static PyObject *verify(PyObject *self, PyObject *const *args, Py_ssize_t nargs) {
+static PyObject *verify(PyObject *self, PyObject *const *args, Py_ssize_t nargs)
+{
     (void)self;
     return judge(kelvorn_verify, args, nargs, "verify");
 }
 
 /* scheme, text, length, mode, reading, out, out_size, position */
-static PyObject *complete(PyObject *self, PyObject *const *args, Py_ssize_t nargs) {
+static PyObject *complete(PyObject *self, PyObject *const *args, Py_ssize_t nargs)
+{
     int32_t scheme, length, reading, size;
     const char *data, *mode;
     void *out, *position;
@@ -232,7 +247,8 @@ static PyObject *complete(PyObject *self, PyObject *const *args, Py_ssize_t narg
 }
 
 /* scheme, text, length, mode, reading, is_code, out, out_size */
-static PyObject *explain(PyObject *self, PyObject *const *args, Py_ssize_t nargs) {
+static PyObject *explain(PyObject *self, PyObject *const *args, Py_ssize_t nargs)
+{
     int32_t scheme, length, reading, is_code, size;
     const char *data, *mode;
     void *out;
@@ -250,7 +266,8 @@ static PyObject *explain(PyObject *self, PyObject *const *args, Py_ssize_t nargs
 }
 
 /* compact and format: scheme, text, length, out, out_size. */
-static PyObject *write_text(write_call call, PyObject *const *args, Py_ssize_t nargs, const char *name) {
+static PyObject *write_text(write_call call, PyObject *const *args, Py_ssize_t nargs, const char *name)
+{
     int32_t scheme, length, size;
     const char *data;
     void *out;
@@ -265,18 +282,21 @@ static PyObject *write_text(write_call call, PyObject *const *args, Py_ssize_t n
     return result(value);
 }
 
-static PyObject *compact(PyObject *self, PyObject *const *args, Py_ssize_t nargs) {
+static PyObject *compact(PyObject *self, PyObject *const *args, Py_ssize_t nargs)
+{
     (void)self;
     return write_text(kelvorn_compact, args, nargs, "compact");
 }
 
-static PyObject *format(PyObject *self, PyObject *const *args, Py_ssize_t nargs) {
+static PyObject *format(PyObject *self, PyObject *const *args, Py_ssize_t nargs)
+{
     (void)self;
     return write_text(kelvorn_format, args, nargs, "format");
 }
 
 /* The names and texts the library lists: a number, out, out_size. */
-static PyObject *named(named_call call, PyObject *const *args, Py_ssize_t nargs, const char *name) {
+static PyObject *named(named_call call, PyObject *const *args, Py_ssize_t nargs, const char *name)
+{
     int32_t number, size;
     void *out;
     Py_buffer view;
@@ -289,10 +309,11 @@ static PyObject *named(named_call call, PyObject *const *args, Py_ssize_t nargs,
     return result(value);
 }
 
-#define NAMED(NAME)                                                                  \
-    static PyObject *NAME(PyObject *self, PyObject *const *args, Py_ssize_t nargs) { \
-        (void)self;                                                                  \
-        return named(kelvorn_##NAME, args, nargs, #NAME);                            \
+#define NAMED(NAME)                                                                                                    \
+    static PyObject *NAME(PyObject *self, PyObject *const *args, Py_ssize_t nargs)                                     \
+    {                                                                                                                  \
+        (void)self;                                                                                                    \
+        return named(kelvorn_##NAME, args, nargs, #NAME);                                                              \
     }
 NAMED(reason)
 NAMED(reason_name)
@@ -302,7 +323,8 @@ NAMED(scheme_description)
 NAMED(error_class_name)
 
 /* out, out_size */
-static PyObject *version(PyObject *self, PyObject *const *args, Py_ssize_t nargs) {
+static PyObject *version(PyObject *self, PyObject *const *args, Py_ssize_t nargs)
+{
     int32_t size;
     void *out;
     Py_buffer view;
@@ -317,7 +339,8 @@ static PyObject *version(PyObject *self, PyObject *const *args, Py_ssize_t nargs
 }
 
 /* name, length */
-static PyObject *find(PyObject *self, PyObject *const *args, Py_ssize_t nargs) {
+static PyObject *find(PyObject *self, PyObject *const *args, Py_ssize_t nargs)
+{
     int32_t length;
     const char *name;
     (void)self;
@@ -327,7 +350,8 @@ static PyObject *find(PyObject *self, PyObject *const *args, Py_ssize_t nargs) {
     return result(kelvorn_find(name, length));
 }
 
-static PyObject *scheme_count(PyObject *self, PyObject *const *args, Py_ssize_t nargs) {
+static PyObject *scheme_count(PyObject *self, PyObject *const *args, Py_ssize_t nargs)
+{
     (void)self;
     (void)args;
     if (count_is(nargs, 0, "scheme_count") < 0) {
@@ -337,7 +361,8 @@ static PyObject *scheme_count(PyObject *self, PyObject *const *args, Py_ssize_t 
 }
 
 /* A scheme's number alone. */
-static PyObject *of_scheme(scheme_call call, PyObject *const *args, Py_ssize_t nargs, const char *name) {
+static PyObject *of_scheme(scheme_call call, PyObject *const *args, Py_ssize_t nargs, const char *name)
+{
     int32_t scheme;
     if (count_is(nargs, 1, name) < 0 || int32_of(args[0], &scheme) < 0) {
         return NULL;
@@ -345,19 +370,22 @@ static PyObject *of_scheme(scheme_call call, PyObject *const *args, Py_ssize_t n
     return result(call(scheme));
 }
 
-static PyObject *scheme_kind(PyObject *self, PyObject *const *args, Py_ssize_t nargs) {
+static PyObject *scheme_kind(PyObject *self, PyObject *const *args, Py_ssize_t nargs)
+{
     (void)self;
     return of_scheme(kelvorn_scheme_kind, args, nargs, "scheme_kind");
 }
 
-static PyObject *scheme_identifier(PyObject *self, PyObject *const *args, Py_ssize_t nargs) {
+static PyObject *scheme_identifier(PyObject *self, PyObject *const *args, Py_ssize_t nargs)
+{
     (void)self;
     return of_scheme(kelvorn_scheme_identifier, args, nargs, "scheme_identifier");
 }
 
 /* check_many and verify_many: scheme, texts, lengths, count, mode, reading,
  * results; the texts hold as many bytes as the lengths add up to. */
-static PyObject *many(many_call call, PyObject *const *args, Py_ssize_t nargs, const char *name) {
+static PyObject *many(many_call call, PyObject *const *args, Py_ssize_t nargs, const char *name)
+{
     int32_t scheme, count, reading;
     const char *texts, *mode;
     Py_ssize_t size;
@@ -396,12 +424,14 @@ static PyObject *many(many_call call, PyObject *const *args, Py_ssize_t nargs, c
     return answer;
 }
 
-static PyObject *check_many(PyObject *self, PyObject *const *args, Py_ssize_t nargs) {
+static PyObject *check_many(PyObject *self, PyObject *const *args, Py_ssize_t nargs)
+{
     (void)self;
     return many(kelvorn_check_many, args, nargs, "check_many");
 }
 
-static PyObject *verify_many(PyObject *self, PyObject *const *args, Py_ssize_t nargs) {
+static PyObject *verify_many(PyObject *self, PyObject *const *args, Py_ssize_t nargs)
+{
     (void)self;
     return many(kelvorn_verify_many, args, nargs, "verify_many");
 }
@@ -410,7 +440,8 @@ static PyObject *verify_many(PyObject *self, PyObject *const *args, Py_ssize_t n
  * results (`fixed`); check_joined and verify_joined: scheme, texts, size,
  * count, mode, reading, results. The texts an address or an ASCII str, the
  * results an address; a byte a result. */
-static PyObject *spans(spans_call call, int fixed, PyObject *const *args, Py_ssize_t nargs, const char *name) {
+static PyObject *spans(spans_call call, int fixed, PyObject *const *args, Py_ssize_t nargs, const char *name)
+{
     int32_t scheme, span, count, reading;
     const char *mode;
     void *texts, *results;
@@ -450,10 +481,11 @@ static PyObject *spans(spans_call call, int fixed, PyObject *const *args, Py_ssi
     return result(value);
 }
 
-#define SPANS(NAME, FIXED)                                                           \
-    static PyObject *NAME(PyObject *self, PyObject *const *args, Py_ssize_t nargs) { \
-        (void)self;                                                                  \
-        return spans(kelvorn_##NAME, FIXED, args, nargs, #NAME);                     \
+#define SPANS(NAME, FIXED)                                                                                             \
+    static PyObject *NAME(PyObject *self, PyObject *const *args, Py_ssize_t nargs)                                     \
+    {                                                                                                                  \
+        (void)self;                                                                                                    \
+        return spans(kelvorn_##NAME, FIXED, args, nargs, #NAME);                                                       \
     }
 SPANS(check_fixed, 1)
 SPANS(verify_fixed, 1)
@@ -461,7 +493,8 @@ SPANS(check_joined, 0)
 SPANS(verify_joined, 0)
 
 /* scheme, length, results, results_size */
-static PyObject *profile(PyObject *self, PyObject *const *args, Py_ssize_t nargs) {
+static PyObject *profile(PyObject *self, PyObject *const *args, Py_ssize_t nargs)
+{
     int32_t scheme, length, size;
     void *results;
     Py_buffer view;
@@ -497,7 +530,8 @@ static PyObject *profile(PyObject *self, PyObject *const *args, Py_ssize_t nargs
 enum { FAST_CHECK = 0, FAST_VERIFY = 1 };
 
 typedef struct {
-    PyObject_HEAD vectorcallfunc vectorcall;
+    PyObject ob_base; /* PyObject_HEAD */
+    vectorcallfunc vectorcall;
     int kind;
     PyObject *globals;  /* the package's module dict */
     PyObject *names;    /* its _names: scheme numbers by name */
@@ -507,11 +541,13 @@ typedef struct {
     PyObject *dict;     /* __doc__, __wrapped__ and the rest, as functools.update_wrapper sets them */
 } Fast;
 
-static PyObject *fast_slow(Fast *self, PyObject *const *args, size_t nargsf, PyObject *kwnames) {
+static PyObject *fast_slow(Fast *self, PyObject *const *args, size_t nargsf, PyObject *kwnames)
+{
     return PyObject_Vectorcall(self->fallback, args, nargsf, kwnames);
 }
 
-static PyObject *fast_call(PyObject *callable, PyObject *const *args, size_t nargsf, PyObject *kwnames) {
+static PyObject *fast_call(PyObject *callable, PyObject *const *args, size_t nargsf, PyObject *kwnames)
+{
     Fast *self = (Fast *)callable;
     const char *data;
     Py_ssize_t size;
@@ -564,7 +600,8 @@ static PyObject *fast_call(PyObject *callable, PyObject *const *args, size_t nar
     return fast_slow(self, args, nargsf, kwnames);
 }
 
-static int fast_traverse(PyObject *object, visitproc visit, void *arg) {
+static int fast_traverse(PyObject *object, visitproc visit, void *arg)
+{
     Fast *self = (Fast *)object;
     Py_VISIT(self->globals);
     Py_VISIT(self->names);
@@ -574,7 +611,8 @@ static int fast_traverse(PyObject *object, visitproc visit, void *arg) {
     return 0;
 }
 
-static int fast_clear(PyObject *object) {
+static int fast_clear(PyObject *object)
+{
     Fast *self = (Fast *)object;
     Py_CLEAR(self->globals);
     Py_CLEAR(self->names);
@@ -584,7 +622,8 @@ static int fast_clear(PyObject *object) {
     return 0;
 }
 
-static void fast_dealloc(PyObject *object) {
+static void fast_dealloc(PyObject *object)
+{
     PyObject_GC_UnTrack(object);
     fast_clear(object);
     Py_CLEAR(((Fast *)object)->longest);
@@ -592,7 +631,8 @@ static void fast_dealloc(PyObject *object) {
 }
 
 /* Pickled as the package's function of its name, as a function is. */
-static PyObject *fast_reduce(PyObject *object, PyObject *unused) {
+static PyObject *fast_reduce(PyObject *object, PyObject *unused)
+{
     (void)unused;
     return PyObject_GetAttrString(object, "__qualname__");
 }
@@ -608,7 +648,11 @@ static PyGetSetDef fast_getset[] = {
 };
 
 static PyTypeObject FastType = {
-    PyVarObject_HEAD_INIT(NULL, 0).tp_name = "kelvorn._extension.fast",
+    /* The macro ends in a comma of its own. */
+    // clang-format off
+    PyVarObject_HEAD_INIT(NULL, 0)
+    // clang-format on
+    .tp_name = "kelvorn._extension.fast",
     .tp_basicsize = sizeof(Fast),
     .tp_dealloc = fast_dealloc,
     .tp_vectorcall_offset = offsetof(Fast, vectorcall),
@@ -622,7 +666,8 @@ static PyTypeObject FastType = {
 };
 
 /* fast(kind, globals, fallback): kind 0 for check_digit, 1 for is_valid. */
-static PyObject *fast(PyObject *module, PyObject *const *args, Py_ssize_t nargs) {
+static PyObject *fast(PyObject *module, PyObject *const *args, Py_ssize_t nargs)
+{
     int32_t kind;
     (void)module;
     if (count_is(nargs, 3, "fast") < 0 || int32_of(args[0], &kind) < 0) {
@@ -662,7 +707,10 @@ static PyObject *fast(PyObject *module, PyObject *const *args, Py_ssize_t nargs)
     return (PyObject *)self;
 }
 
-#define ENTRY(NAME) {#NAME, (PyCFunction)(void (*)(void))NAME, METH_FASTCALL, NULL}
+#define ENTRY(NAME)                                                                                                    \
+    {                                                                                                                  \
+#NAME, (PyCFunction)(void (*)(void))NAME, METH_FASTCALL, NULL                                                  \
+    }
 
 static PyMethodDef methods[] = {
     ENTRY(check_strict),
@@ -696,8 +744,15 @@ static PyMethodDef methods[] = {
 };
 
 static struct PyModuleDef module = {
-    PyModuleDef_HEAD_INIT, "kelvorn._extension", "kelvorn_ext's functions, the library linked in.", 0, methods,
-    NULL, NULL, NULL, NULL,
+    PyModuleDef_HEAD_INIT,
+    "kelvorn._extension",
+    "kelvorn_ext's functions, the library linked in.",
+    0,
+    methods,
+    NULL,
+    NULL,
+    NULL,
+    NULL,
 };
 
 /* Everything else is hidden; CPython 3.8's PyMODINIT_FUNC does not say
@@ -705,7 +760,9 @@ static struct PyModuleDef module = {
 #if defined(__GNUC__)
 __attribute__((visibility("default")))
 #endif
-PyMODINIT_FUNC PyInit__extension(void) {
+PyMODINIT_FUNC
+PyInit__extension(void)
+{
     if (PyType_Ready(&FastType) < 0) {
         return NULL;
     }
