@@ -647,23 +647,25 @@ static PyGetSetDef fast_getset[] = {
     {NULL, NULL, NULL, NULL, NULL},
 };
 
-static PyTypeObject FastType = {
-    /* The macro ends in a comma of its own. */
-    // clang-format off
-    PyVarObject_HEAD_INIT(NULL, 0)
-    // clang-format on
-    .tp_name = "kelvorn._extension.fast",
-    .tp_basicsize = sizeof(Fast),
-    .tp_dealloc = fast_dealloc,
-    .tp_vectorcall_offset = offsetof(Fast, vectorcall),
-    .tp_call = PyVectorcall_Call,
-    .tp_flags = Py_TPFLAGS_DEFAULT | Py_TPFLAGS_HAVE_GC | Py_TPFLAGS_HAVE_VECTORCALL,
-    .tp_traverse = fast_traverse,
-    .tp_clear = fast_clear,
-    .tp_methods = fast_methods,
-    .tp_getset = fast_getset,
-    .tp_dictoffset = offsetof(Fast, dict),
-};
+/* The head's macro ends in a comma of its own; one field named after it
+ * says the rest are zero. */
+static PyTypeObject FastType = {PyVarObject_HEAD_INIT(NULL, 0).tp_name = "kelvorn._extension.fast"};
+
+/* Its slots set where C's order of fields need not be followed. */
+static int fast_type_ready(void)
+{
+    FastType.tp_basicsize = sizeof(Fast);
+    FastType.tp_dealloc = fast_dealloc;
+    FastType.tp_vectorcall_offset = offsetof(Fast, vectorcall);
+    FastType.tp_call = PyVectorcall_Call;
+    FastType.tp_flags = Py_TPFLAGS_DEFAULT | Py_TPFLAGS_HAVE_GC | Py_TPFLAGS_HAVE_VECTORCALL;
+    FastType.tp_traverse = fast_traverse;
+    FastType.tp_clear = fast_clear;
+    FastType.tp_methods = fast_methods;
+    FastType.tp_getset = fast_getset;
+    FastType.tp_dictoffset = offsetof(Fast, dict);
+    return PyType_Ready(&FastType);
+}
 
 /* fast(kind, globals, fallback): kind 0 for check_digit, 1 for is_valid. */
 static PyObject *fast(PyObject *module, PyObject *const *args, Py_ssize_t nargs)
@@ -763,7 +765,7 @@ __attribute__((visibility("default")))
 PyMODINIT_FUNC
 PyInit__extension(void)
 {
-    if (PyType_Ready(&FastType) < 0) {
+    if (fast_type_ready() < 0) {
         return NULL;
     }
     return PyModule_Create(&module);
