@@ -22,6 +22,7 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <string.h>
 
 #include "kelvorn_ext.h"
 
@@ -513,6 +514,111 @@ static PyObject *profile(PyObject *self, PyObject *const *args, Py_ssize_t nargs
     return result(value);
 }
 
+/* The list forms' common run: check_list(scheme, items, mode, reading,
+ * limit, texts) and verify_list(scheme, items, mode, reading, limit).
+ * `items`, a list or tuple of str of ASCII characters alone, none with a
+ * NUL, in no more than `limit` bytes joined, goes to the library in one call
+ * (their bytes copied one after the other, NULs between, as "\0".join lays
+ * them out), and the answers come back as a list: each item's check as its
+ * text (`texts`, a tuple of each result's text), or whether it is valid.
+ * None for a run with anything else in it, a refusal of an item by
+ * check_list, or of the call by either: the package's own path then answers
+ * it, item by item where it must. */
+static PyObject *listed(int verifying, PyObject *const *args, Py_ssize_t nargs, const char *name)
+{
+    int32_t scheme, reading, limit;
+    const char *mode;
+    if (count_is(nargs, verifying ? 5 : 6, name) < 0 || int32_of(args[0], &scheme) < 0 || mode_of(args[2], &mode) < 0 ||
+        int32_of(args[3], &reading) < 0 || int32_of(args[4], &limit) < 0) {
+        return NULL;
+    }
+    PyObject *items = args[1];
+    PyObject *texts = verifying ? NULL : args[5];
+    if (!(PyList_CheckExact(items) || PyTuple_CheckExact(items)) || (texts != NULL && !PyTuple_CheckExact(texts))) {
+        PyErr_SetString(PyExc_TypeError, "expected a list or tuple of items and a tuple of texts");
+        return NULL;
+    }
+    PyObject **item_at = PySequence_Fast_ITEMS(items);
+    Py_ssize_t count = PySequence_Fast_GET_SIZE(items), size = count > 0 ? count - 1 : 0;
+    if (count > INT32_MAX) {
+        Py_RETURN_NONE;
+    }
+    for (Py_ssize_t i = 0; i < count; ++i) {
+        PyObject *item = item_at[i];
+        if (!PyUnicode_CheckExact(item) || !PyUnicode_IS_COMPACT_ASCII(item)) {
+            Py_RETURN_NONE;
+        }
+        size += PyUnicode_GET_LENGTH(item);
+        if (size > limit) {
+            Py_RETURN_NONE;
+        }
+    }
+    char *joined = PyMem_Malloc(size > 0 ? (size_t)size : 1);
+    int8_t *results = PyMem_Malloc(count > 0 ? (size_t)count : 1);
+    if (joined == NULL || results == NULL) {
+        PyMem_Free(joined);
+        PyMem_Free(results);
+        return PyErr_NoMemory();
+    }
+    char *at = joined;
+    for (Py_ssize_t i = 0; i < count; ++i) {
+        PyObject *item = item_at[i];
+        Py_ssize_t length = PyUnicode_GET_LENGTH(item);
+        if (i > 0) {
+            *at++ = '\0';
+        }
+        memcpy(at, PyUnicode_DATA(item), (size_t)length);
+        at += length;
+    }
+    int32_t status = (verifying ? kelvorn_verify_joined : kelvorn_check_joined)(scheme, joined, (int32_t)size,
+                                                                                (int32_t)count, mode, reading, results);
+    PyMem_Free(joined);
+    PyObject *answers = status >= 0 ? PyList_New(count) : NULL;
+    if (status < 0) {
+        /* An item with a NUL of its own, or a refusal of the call. */
+        PyMem_Free(results);
+        Py_RETURN_NONE;
+    }
+    if (answers == NULL) {
+        PyMem_Free(results);
+        return NULL;
+    }
+    for (Py_ssize_t i = 0; i < count; ++i) {
+        PyObject *answer;
+        if (verifying) {
+            if (results[i] == KELVORN_BAD_MODE || results[i] == KELVORN_BAD_READING) {
+                Py_DECREF(answers);
+                PyMem_Free(results);
+                Py_RETURN_NONE;
+            }
+            answer = results[i] == 1 ? Py_True : Py_False;
+        } else {
+            if (results[i] < 0 || results[i] >= PyTuple_GET_SIZE(texts)) {
+                Py_DECREF(answers);
+                PyMem_Free(results);
+                Py_RETURN_NONE;
+            }
+            answer = PyTuple_GET_ITEM(texts, results[i]);
+        }
+        Py_INCREF(answer);
+        PyList_SET_ITEM(answers, i, answer);
+    }
+    PyMem_Free(results);
+    return answers;
+}
+
+static PyObject *check_list(PyObject *self, PyObject *const *args, Py_ssize_t nargs)
+{
+    (void)self;
+    return listed(0, args, nargs, "check_list");
+}
+
+static PyObject *verify_list(PyObject *self, PyObject *const *args, Py_ssize_t nargs)
+{
+    (void)self;
+    return listed(1, args, nargs, "verify_list");
+}
+
 /* check_digit and is_valid's common call in C, for the Python function
  * each stands for: (scheme, text) given by position, the scheme a name the
  * package has found before (a key of its `_names`), the text bytes or an
@@ -741,6 +847,8 @@ static PyMethodDef methods[] = {
     ENTRY(check_joined),
     ENTRY(verify_joined),
     ENTRY(profile),
+    ENTRY(check_list),
+    ENTRY(verify_list),
     ENTRY(fast),
     {NULL, NULL, 0, NULL},
 };

@@ -188,6 +188,9 @@ _verify_call, _verify_strict_call = _library.verify_unchecked, _library.verify_s
 # Whether an ASCII str goes to the library as it is, read where it lies
 # (the compiled module), or encoded to bytes first (ctypes).
 _TAKES_STR = _library.TAKES_STR
+# The list forms' common run answered whole by the compiled module; None
+# through ctypes.
+_check_list, _verify_list = _library.check_list, _library.verify_list
 
 # Scheme numbers by the str or bytes names asked for so far; never an int
 # key, so that True (== 1) and 4.0 (== 4) are never found in it but go to
@@ -501,14 +504,19 @@ class _Run(NamedTuple):
     items: list
     results: bytes  # each item's result as a signed byte (-4 as 0xFC)
     lengths: Optional[array]  # the lengths passed, -1 for an item too long for the library; None when not passed
+    answers: Optional[list] = None  # the answers themselves, from `listed`; results and lengths are then empty
 
 
-def _runs(joined, many, number: int, items: Iterable[Text], mode: Optional[bytes], reading: int) -> Iterator[_Run]:
+def _runs(joined, many, number: int, items: Iterable[Text], mode: Optional[bytes], reading: int,
+          listed: Optional[Callable[[list], Optional[list]]] = None) -> Iterator[_Run]:
     """The library's results for every run of items, read from the iterable
     a run at a time. A run of str goes to `joined` (kelvorn_check_joined or
     kelvorn_verify_joined) in one join and one encode, with no lengths to
     pack; anything else (bytes, an item with a NUL of its own, a run too
-    long) item by item to `many`, with the lengths."""
+    long) item by item to `many`, with the lengths. `listed`, where given,
+    answers a run first (the compiled module's check_list or verify_list:
+    a run of ASCII str it takes whole, in no more than _CHUNK_BYTES, with
+    nothing refused); None from it leaves the run to the rest."""
     iterator = _items(items)
     sliced = type(items) in (list, tuple)
     start = 0
@@ -517,6 +525,12 @@ def _runs(joined, many, number: int, items: Iterable[Text], mode: Optional[bytes
         chunk = items[start:start + _CHUNK] if sliced else list(islice(iterator, _CHUNK))
         if not chunk:
             return
+        if listed is not None:
+            answers = listed(chunk)
+            if answers is not None:
+                yield _Run(start, chunk, b"", None, answers)
+                start += len(chunk)
+                continue
         raw = _joined(chunk)
         if raw is not None:
             results = ctypes.create_string_buffer(len(chunk))
@@ -651,7 +665,16 @@ def check_digit_many(scheme: SchemeName, datas: Iterable[Text], mode: Optional[T
         from . import _arrays as arrays  # numpy, imported only by now
         return arrays.check_digit_many(number, datas, mode, reading, errors)
     checks: List[Optional[str]] = []
-    for run in _runs(_library.check_joined, _library.check_many, number, datas, mode, reading):
+    listed = None
+    if _check_list is not None:
+        texts = _CHECK_TEXTS[number]
+
+        def listed(chunk):
+            return _check_list(number, chunk, mode, reading, _CHUNK_BYTES, texts)
+    for run in _runs(_library.check_joined, _library.check_many, number, datas, mode, reading, listed):
+        if run.answers is not None:
+            checks.extend(run.answers)
+            continue
         if number in _TWO_DIGITS:
             found = [f"{value:02d}" for value in run.results]
             clean = max(run.results, default=0) < 0x80  # no negative result
@@ -692,7 +715,14 @@ def is_valid_many(scheme: SchemeName, codes: Iterable[Text], mode: Optional[Text
         from . import _arrays as arrays
         return arrays.is_valid_many(number, codes, mode, reading)
     verdicts: List[bool] = []
-    for run in _runs(_library.verify_joined, _library.verify_many, number, codes, mode, reading):
+    listed = None
+    if _verify_list is not None:
+        def listed(chunk):
+            return _verify_list(number, chunk, mode, reading, _CHUNK_BYTES)
+    for run in _runs(_library.verify_joined, _library.verify_many, number, codes, mode, reading, listed):
+        if run.answers is not None:
+            verdicts.extend(run.answers)
+            continue
         for refusal in _ABOUT_THE_CALL:
             if (refusal & 0xFF) in run.results:
                 raise ValueError(_REASONS[refusal][2])

@@ -112,6 +112,10 @@ def _bound(name, *arguments):
 # The module takes a text as str too, an ASCII one read where it lies,
 # without an encode; ctypes takes bytes alone.
 TAKES_STR = extension is not None
+# The module's own: a list form's run answered whole, from its list of str
+# to its list of answers; ctypes has none.
+check_list = None if extension is None else extension.check_list
+verify_list = None if extension is None else extension.verify_list
 
 version = _bound("version", _out, _int)
 reason = _bound("reason", _int, _out, _int)
