@@ -236,3 +236,33 @@ def test_the_fast_calls_keep_the_package_limit():
     finally:
         kelvorn._LONGEST = longest
     assert kelvorn.is_valid("luhn", "000018")
+
+
+@extension_only
+def test_the_module_keeps_no_reference_it_was_given_or_gave():
+    # Each object a call is given or answers with counts as many references
+    # after a thousand calls as before: none kept, none let go of twice.
+    import sys
+
+    name, data, code, wrong = "luhn", "7992739871", "79927398713", "79927398a1"
+    check = kelvorn.check_digit(name, data)
+    items, mode, out = [code, wrong, data], b"sr", ctypes.create_string_buffer(64)
+    watched = [name, data, code, wrong, check, items, mode, out, kelvorn._names, kelvorn._CHECK_TEXTS]
+    before = [sys.getrefcount(watched_object) for watched_object in watched]
+    for _ in range(1000):
+        kelvorn.check_digit(name, data)
+        kelvorn.is_valid(name, code)
+        kelvorn.is_valid(name, wrong)
+        with pytest.raises(kelvorn.InvalidFormat):
+            kelvorn.check_digit(name, wrong)
+        kelvorn.check_digit_many(name, [data, data])
+        kelvorn.check_digit_many(name, items, errors="none")
+        kelvorn.is_valid_many(name, items)
+        _library.check(1, data, 10, mode, 0, None)
+        _library.complete(4, data, 10, None, 0, out, 64, None)
+        _library.check_joined(4, data, 10, 1, None, 0, out)
+        with pytest.raises(ValueError):
+            _library.check(4, data, 11, None, 0, None)
+        with pytest.raises(TypeError):
+            _library.extension.check_list(4, items, None, 0, 64, None)
+    assert [sys.getrefcount(watched_object) for watched_object in watched] == before
