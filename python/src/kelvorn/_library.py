@@ -50,9 +50,10 @@ def _extension():
         return module
     try:
         from . import _extension as module
-    except ImportError:
+    except ImportError as error:
         if _chosen == "extension":
-            raise
+            raise ImportError("kelvorn: KELVORN_BACKEND is extension, but the compiled module kelvorn._extension "
+                              f"is not built or does not load ({error}); KELVORN_EXTENSION may name its file") from None
         return None
     return module
 
