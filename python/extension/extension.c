@@ -623,9 +623,10 @@ static PyObject *verify_list(PyObject *self, PyObject *const *args, Py_ssize_t n
  * each stands for: (scheme, text) given by position, the scheme a name the
  * package has found before (a key of its `_names`), the text bytes or an
  * ASCII str no longer than `_LONGEST`, read strictly and without a mode, and
- * a check (or a verdict of valid or not) for an answer. Anything else (a
- * mode, a keyword, a refusal) goes to the Python function, which answers
- * it as it always has. The names and the texts of the checks are the
+ * a check, or a verdict (valid, not valid, or a refusal about the data,
+ * which is_valid answers as not valid), for an answer. Anything else (a
+ * mode, a keyword, check_digit's refusals) goes to the Python function,
+ * which answers it as it always has. The names and the texts of the checks are the
  * package's own objects, read at each call; `_LONGEST` too, as a test may
  * make it smaller. */
 #if PY_VERSION_HEX < 0x03090000
@@ -639,6 +640,7 @@ typedef struct {
     PyObject ob_base; /* PyObject_HEAD */
     vectorcallfunc vectorcall;
     int kind;
+    uint32_t refusals;  /* is_valid's: bit n - 1 for each result -n about the data */
     PyObject *globals;  /* the package's module dict */
     PyObject *names;    /* its _names: scheme numbers by name */
     PyObject *texts;    /* its _CHECK_TEXTS (check_digit's): by scheme number, each result's text */
@@ -691,6 +693,9 @@ static PyObject *fast_call(PyObject *callable, PyObject *const *args, size_t nar
         int32_t verdict = kelvorn_verify_strict((int32_t)scheme, data, (int32_t)size);
         if (verdict == 0 || verdict == 1) {
             return PyBool_FromLong(verdict);
+        }
+        if (verdict < 0 && verdict >= -32 && (self->refusals >> (-verdict - 1) & 1) != 0) {
+            Py_RETURN_FALSE;
         }
         return fast_slow(self, args, nargsf, kwnames);
     }
@@ -773,17 +778,32 @@ static int fast_type_ready(void)
     return PyType_Ready(&FastType);
 }
 
-/* fast(kind, globals, fallback): kind 0 for check_digit, 1 for is_valid. */
+/* fast(kind, globals, fallback, refusals): kind 0 for check_digit, 1 for
+ * is_valid; refusals, a tuple of the library's results (-1 to -32) that
+ * is_valid answers as not valid. */
 static PyObject *fast(PyObject *module, PyObject *const *args, Py_ssize_t nargs)
 {
     int32_t kind;
+    uint32_t refusals = 0;
     (void)module;
-    if (count_is(nargs, 3, "fast") < 0 || int32_of(args[0], &kind) < 0) {
+    if (count_is(nargs, 4, "fast") < 0 || int32_of(args[0], &kind) < 0) {
         return NULL;
     }
-    if ((kind != FAST_CHECK && kind != FAST_VERIFY) || !PyDict_Check(args[1]) || !PyCallable_Check(args[2])) {
-        PyErr_SetString(PyExc_TypeError, "fast(0 or 1, a module's dict, a function)");
+    if ((kind != FAST_CHECK && kind != FAST_VERIFY) || !PyDict_Check(args[1]) || !PyCallable_Check(args[2]) ||
+        !PyTuple_Check(args[3])) {
+        PyErr_SetString(PyExc_TypeError, "fast(0 or 1, a module's dict, a function, a tuple of results)");
         return NULL;
+    }
+    for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(args[3]); ++i) {
+        int32_t refusal;
+        if (int32_of(PyTuple_GET_ITEM(args[3], i), &refusal) < 0) {
+            return NULL;
+        }
+        if (refusal >= 0 || refusal < -32) {
+            PyErr_SetString(PyExc_ValueError, "fast: a refusal is a result from -1 to -32");
+            return NULL;
+        }
+        refusals |= (uint32_t)1 << (-refusal - 1);
     }
     PyObject *names = PyDict_GetItemString(args[1], "_names");
     PyObject *texts = kind == FAST_CHECK ? PyDict_GetItemString(args[1], "_CHECK_TEXTS") : Py_None;
@@ -797,6 +817,7 @@ static PyObject *fast(PyObject *module, PyObject *const *args, Py_ssize_t nargs)
     }
     self->vectorcall = fast_call;
     self->kind = kind;
+    self->refusals = refusals;
     self->dict = NULL;
     self->longest = PyUnicode_InternFromString("_LONGEST");
     Py_INCREF(args[1]);

@@ -131,8 +131,12 @@ REFUSED = [
     ("check_fixed", (4, b"1212", 2, 3, None, 0, bytearray(3)), ValueError),
     ("check_fixed", (4, b"1212", 2, 2, None, 0, bytearray(1)), ValueError),
     ("profile", (4, 0, array("i", [0] * 18), 19), ValueError),
-    ("fast", (2, {}, len), TypeError),
-    ("fast", (0, {}, len), TypeError),
+    ("fast", (2, {}, len, ()), TypeError),
+    ("fast", (0, {}, len, ()), TypeError),
+    ("fast", (1, vars(kelvorn), len, [-1]), TypeError),
+    ("fast", (1, vars(kelvorn), len, (0,)), ValueError),
+    ("fast", (1, vars(kelvorn), len, (-33,)), ValueError),
+    ("fast", (1, vars(kelvorn), len, (2**40,)), OverflowError),
 ]
 
 
@@ -201,6 +205,9 @@ FAST_CASES = [
     ("luhn", "7992739871é"), ("luhn", "79927\udc80"), ("luhn", bytearray(b"12")), ("luhn", 12), ("nothing", "12"),
     (True, "12"), ("M43", "CODE39"), ("iban", "DE89370400440532013000"), ("iban", "DE00370400440532013000"),
     ("mod97-10", "1234"), ("isbn", "0-8044-2957-X"), ("isbn", "080442957x"), ("card", "4111111111111111"),
+    ("card", "4111 1111 1111 1111"), ("luhn", "4111 1111 1111 1111"), ("luhn", "5"), ("luhn", "1" * 60),
+    ("iban", "XX89370400440532013000"), ("iban", "DE8937040044053201300"), ("isbn", "1234"), ("M43", "code39"),
+    ("M16", "A1234B"), ("M16", "a12345b"), ("lei", "5493001KJTIIGC8Y1R12"), ("isin", "US0378331005"),
 ]
 
 

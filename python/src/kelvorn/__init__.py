@@ -881,11 +881,14 @@ def library_version() -> str:
 
 if _library.extension is not None:
     # check_digit's and is_valid's common call (a name found before, a text
-    # of bytes or ASCII, no mode, strict) answered in C: a Python function's
-    # frame costs more than the library's check. Each is the function it
+    # of bytes or ASCII, no mode, strict) answered in C, is_valid's refusals
+    # about the data too: a Python function's frame costs more than the
+    # library's check. Each is the function it
     # stands for in all else (its doc, signature, doctests, its pickling by
     # name), and calls it for every other call.
     import functools as _functools
 
-    check_digit = _functools.update_wrapper(_library.extension.fast(0, globals(), check_digit), check_digit)
-    is_valid = _functools.update_wrapper(_library.extension.fast(1, globals(), is_valid), is_valid)
+    # is_valid's answer of False for a refusal about the data, as its own.
+    _DATA_REFUSALS = tuple(sorted(number for number in _REASONS if _about_the_data(number)))
+    check_digit = _functools.update_wrapper(_library.extension.fast(0, globals(), check_digit, ()), check_digit)
+    is_valid = _functools.update_wrapper(_library.extension.fast(1, globals(), is_valid, _DATA_REFUSALS), is_valid)
