@@ -741,6 +741,23 @@ static void fast_dealloc(PyObject *object)
     Py_TYPE(object)->tp_free(object);
 }
 
+/* Shown as the function it stands for: <function kelvorn.check_digit,
+ * compiled>. */
+static PyObject *fast_repr(PyObject *object)
+{
+    PyObject *module = PyObject_GetAttrString(object, "__module__");
+    PyObject *name = module == NULL ? NULL : PyObject_GetAttrString(object, "__qualname__");
+    PyObject *shown = name == NULL ? NULL : PyUnicode_FromFormat("<function %S.%S, compiled>", module, name);
+    Py_XDECREF(name);
+    Py_XDECREF(module);
+    if (shown == NULL && PyErr_ExceptionMatches(PyExc_AttributeError)) {
+        /* Not yet given the names of a function. */
+        PyErr_Clear();
+        shown = PyUnicode_FromFormat("<kelvorn._extension.fast object at %p>", (void *)object);
+    }
+    return shown;
+}
+
 /* Pickled as the package's function of its name, as a function is. */
 static PyObject *fast_reduce(PyObject *object, PyObject *unused)
 {
@@ -767,6 +784,7 @@ static int fast_type_ready(void)
 {
     FastType.tp_basicsize = sizeof(Fast);
     FastType.tp_dealloc = fast_dealloc;
+    FastType.tp_repr = fast_repr;
     FastType.tp_vectorcall_offset = offsetof(Fast, vectorcall);
     FastType.tp_call = PyVectorcall_Call;
     FastType.tp_flags = Py_TPFLAGS_DEFAULT | Py_TPFLAGS_HAVE_GC | Py_TPFLAGS_HAVE_VECTORCALL;

@@ -185,8 +185,10 @@ def test_the_fast_calls_are_the_functions_they_stand_for():
         assert (fast.__name__, fast.__qualname__, fast.__module__, fast.__doc__) == (
             function.__name__, function.__qualname__, function.__module__, function.__doc__)
         assert inspect.signature(fast) == inspect.signature(function)
+        assert repr(fast) == f"<function kelvorn.{function.__name__}, compiled>"
         for protocol in range(pickle.HIGHEST_PROTOCOL + 1):
             assert pickle.loads(pickle.dumps(fast, protocol)) is fast
+    assert repr(_library.extension.fast(0, vars(kelvorn), len, ())).startswith("<kelvorn._extension.fast object at ")
 
 
 class Text(str):
