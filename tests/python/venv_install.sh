@@ -131,3 +131,13 @@ readelf --dyn-syms --wide "$site"/kelvorn/_extension.*.so | awk '$5 == "GLOBAL" 
 (cd / && KELVORN_BACKEND=extension KELVORN_EXT_LIBRARY=/nonexistent/libkelvorn_ext.so.1 PYTHONDONTWRITEBYTECODE=1 \
     "$scratch/compiled/bin/python" -m pytest -q -p no:cacheprovider --rootdir "$scratch" --doctest-modules \
     "$site/kelvorn" "$source_dir/python/tests")
+
+# The same sources with the module left out: the library bundled, for ctypes.
+(cd "$sources" && KELVORN_BUILD_EXTENSION=0 KELVORN_EXT_LIBRARY=$library "$python" -m pip wheel --quiet --no-deps \
+    --no-build-isolation --no-index --disable-pip-version-check --wheel-dir "$scratch/without" ./python)
+"$python" - "$scratch"/without/*.whl <<'PY'
+import sys, zipfile
+names = zipfile.ZipFile(sys.argv[1]).namelist()
+assert "-py3-none-linux_" in sys.argv[1], sys.argv[1]
+assert "kelvorn/libkelvorn_ext.so.1" in names and not [name for name in names if "_extension" in name], names
+PY
