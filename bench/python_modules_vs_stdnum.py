@@ -8,8 +8,10 @@ the median over the slices of the CPU time per call (the process's, so
 that other work on a shared machine counts less), and each ratio is
 stdnum's median over kelvorn's. Not a test: it prints figures.
 
-usage: KELVORN_EXT_LIBRARY=build/native/lib/libkelvorn_ext.so.1 PYTHONPATH=python/src \\
+usage: KELVORN_EXTENSION=build/native/python/_extension.cpython-311-x86_64-linux-gnu.so \\
+       KELVORN_EXT_LIBRARY=build/native/lib/libkelvorn_ext.so.1 PYTHONPATH=python/src \\
        /usr/bin/python3 bench/python_modules_vs_stdnum.py [COUNT]     (Debian's, with python3-stdnum)
+       (the package's compiled module, or with KELVORN_BACKEND=ctypes the library through ctypes)
 """
 import importlib
 import random
@@ -105,7 +107,7 @@ for name, path, make, peer in (("IBANs in groups of four", "iban", ibans, stdnum
                               (f'kelvorn.is_valid("{path}", n)', loop(kelvorn.is_valid, path)),
                               (f"kelvorn.{path}.is_valid", loop(ours.is_valid))]))
 
-print(f"{count:,} numbers a row, {slices} slices, median CPU ns per call:")
+print(f"{count:,} numbers a row, {slices} slices, median CPU ns per call; kelvorn through {kelvorn._library.BACKEND}:")
 for name, make, contenders in rows:
     numbers = make()
     per_call = {label: [] for label, _ in contenders}

@@ -11,6 +11,8 @@ usage: KELVORN_EXT_LIBRARY=build/native/lib/libkelvorn_ext.so.1 PYTHONPATH=pytho
        "$(scripts/setup.sh --python)" bench/python_vs_stdnum.py [COUNT]
        (Debian's Python, with python3-stdnum and python3-numpy)
 """
+import importlib.util
+import os
 import random
 import statistics
 import sys
@@ -22,12 +24,40 @@ import stdnum.luhn
 
 import kelvorn
 
+
+def through_ctypes():
+    """The package once more, as kelvorn_ctypes, its way to the library
+    ctypes whatever the first took."""
+    folder = os.path.dirname(kelvorn.__file__)
+    spec = importlib.util.spec_from_file_location("kelvorn_ctypes", os.path.join(folder, "__init__.py"),
+                                                  submodule_search_locations=[folder])
+    module = importlib.util.module_from_spec(spec)
+    sys.modules["kelvorn_ctypes"] = module
+    chosen = os.environ.get("KELVORN_BACKEND")
+    os.environ["KELVORN_BACKEND"] = "ctypes"
+    try:
+        spec.loader.exec_module(module)
+    finally:
+        if chosen is None:
+            del os.environ["KELVORN_BACKEND"]
+        else:
+            os.environ["KELVORN_BACKEND"] = chosen
+    return module
+
+
+ctypes_kelvorn = through_ctypes()
 count = int(sys.argv[1]) if len(sys.argv) > 1 else 1_000_000
 slices = 20
 generator = random.Random(2024)
 
-# What the batches must reach, in times python-stdnum's speed.
+# What each form must reach, in times python-stdnum's speed: by case and
+# task where a target of its own is set, else by form. The ctypes rows are
+# there to compare with, and have none.
 TARGETS = {"a call": 8, "list": 60, "numpy S": 150, "numpy U": 60}
+CASE_TARGETS = {
+    ("card", "check digit", "a call"): 40, ("card", "is valid", "a call"): 40, ("ean", "check digit", "a call"): 20,
+    ("card", "is valid", "list"): 100, ("card", "is valid", "numpy S"): 200,
+}
 
 
 def digits(length):
@@ -41,9 +71,10 @@ def with_checks(datas, calc):
 card_data = digits(15)
 ean_data = digits(12)
 CASES = [
-    # name, stdnum's module, kelvorn's scheme, the data, the complete codes
-    ("card number (Luhn, 16 digits)", stdnum.luhn, "luhn", card_data, with_checks(card_data, stdnum.luhn.calc_check_digit)),
-    ("EAN-13", stdnum.ean, "ean", ean_data, with_checks(ean_data, stdnum.ean.calc_check_digit)),
+    # name, its key, stdnum's module, kelvorn's scheme, the data, the complete codes
+    ("card number (Luhn, 16 digits)", "card", stdnum.luhn, "luhn", card_data,
+     with_checks(card_data, stdnum.luhn.calc_check_digit)),
+    ("EAN-13", "ean", stdnum.ean, "ean", ean_data, with_checks(ean_data, stdnum.ean.calc_check_digit)),
 ]
 
 
@@ -53,11 +84,15 @@ def contenders(module, scheme):
     S and as U arrays)."""
     calc, valid = module.calc_check_digit, module.is_valid
     check_digit, is_valid = kelvorn.check_digit, kelvorn.is_valid
+    ctypes_check_digit, ctypes_is_valid = ctypes_kelvorn.check_digit, ctypes_kelvorn.is_valid
     return {
         "check digit": [
             ("stdnum, a loop", "stdnum", lambda items, s, u: [calc(item) for item in items]),
             ("kelvorn.check_digit, a loop", "a call", lambda items, s, u: [check_digit(scheme, item) for item in items]),
+            ("  the same through ctypes", "ctypes",
+             lambda items, s, u: [ctypes_check_digit(scheme, item) for item in items]),
             ("kelvorn.check_digit_many, list", "list", lambda items, s, u: kelvorn.check_digit_many(scheme, items)),
+            ("  the same through ctypes", "ctypes", lambda items, s, u: ctypes_kelvorn.check_digit_many(scheme, items)),
             ("kelvorn.check_digit_many, numpy S", "numpy S",
              lambda items, s, u: kelvorn.check_digit_many(scheme, s)),
             ("kelvorn.check_digit_many, numpy U", "numpy U",
@@ -66,7 +101,9 @@ def contenders(module, scheme):
         "is valid": [
             ("stdnum, a loop", "stdnum", lambda items, s, u: [valid(item) for item in items]),
             ("kelvorn.is_valid, a loop", "a call", lambda items, s, u: [is_valid(scheme, item) for item in items]),
+            ("  the same through ctypes", "ctypes", lambda items, s, u: [ctypes_is_valid(scheme, item) for item in items]),
             ("kelvorn.is_valid_many, list", "list", lambda items, s, u: kelvorn.is_valid_many(scheme, items)),
+            ("  the same through ctypes", "ctypes", lambda items, s, u: ctypes_kelvorn.is_valid_many(scheme, items)),
             ("kelvorn.is_valid_many, numpy S", "numpy S", lambda items, s, u: kelvorn.is_valid_many(scheme, s)),
             ("kelvorn.is_valid_many, numpy U", "numpy U", lambda items, s, u: kelvorn.is_valid_many(scheme, u)),
         ],
@@ -76,30 +113,31 @@ def contenders(module, scheme):
 def measure(ways, items):
     """The median over the slices of each way's processor time per item,
     in ns; every way must give the same answers."""
-    per_item = {name: [] for name, _, _ in ways}
+    per_item = {index: [] for index in range(len(ways))}
     step = len(items) // slices
     for start in range(0, step * slices, step):
         part = items[start:start + step]
         # The arrays are made outside the timing: the data sits in them.
         as_s, as_u = numpy.array(part, dtype="S"), numpy.array(part, dtype="U")
         answers = []
-        for name, _, way in ways:
+        for index, (_, _, way) in enumerate(ways):
             began = time.process_time()
             answers.append(way(part, as_s, as_u))
-            per_item[name].append((time.process_time() - began) / len(part) * 1e9)
+            per_item[index].append((time.process_time() - began) / len(part) * 1e9)
         # Compared outside the timing: an array's answers as a list's.
         plain = [(answer if answer.dtype == bool else answer.astype("U")).tolist()
                  if isinstance(answer, numpy.ndarray) else answer for answer in answers]
         assert all(answer == plain[0] for answer in plain), "the contenders disagree"
-    return {name: statistics.median(times) for name, times in per_item.items()}
+    return [statistics.median(times) for times in per_item.values()]
 
 
-def call_alone(arguments):
-    """What ctypes' call of the library's check costs by itself, with three
-    arguments (kelvorn_check_strict) or six (kelvorn_check), the floor under
-    a single call: ns of processor time, the median of five loops."""
-    number, code = kelvorn._number("luhn"), b"799273987179927"
-    call = kelvorn._library.check_strict_unchecked if arguments == 3 else kelvorn._library.check_unchecked
+def call_alone(package, arguments):
+    """What the call of the library's check costs by itself, through the
+    package's way to it, with three arguments (kelvorn_check_strict) or six
+    (kelvorn_check), the floor under a single call: ns of processor time,
+    the median of five loops."""
+    number, code = package._number("luhn"), b"799273987179927"
+    call = package._library.check_strict_unchecked if arguments == 3 else package._library.check_unchecked
     rest = () if arguments == 3 else (None, 0, None)
     times = []
     for _ in range(5):
@@ -110,24 +148,29 @@ def call_alone(arguments):
     return statistics.median(times)
 
 
-print(f"{count:,} items a case, {slices} slices; processor time per item, the median over the slices")
-print(f"ctypes' call alone: kelvorn_check_strict {call_alone(3):.0f} ns, kelvorn_check {call_alone(6):.0f} ns")
+print(f"{count:,} items a case, {slices} slices; processor time per item, the median over the slices;")
+print(f"kelvorn through {kelvorn._library.BACKEND}, each ratio against stdnum's loop (the first row of each case)")
+for package in (kelvorn, ctypes_kelvorn):
+    print(f"{package._library.BACKEND}'s call alone: kelvorn_check_strict {call_alone(package, 3):.0f} ns, "
+          f"kelvorn_check {call_alone(package, 6):.0f} ns")
 shortfalls = []
-for case, module, scheme, data, codes in CASES:
+for case, key, module, scheme, data, codes in CASES:
     for task, ways in contenders(module, scheme).items():
         items = data if task == "check digit" else codes
         times = measure(ways, items)
-        baseline = times[ways[0][0]]
+        baseline = times[0]
         print(f"\n{case}, {task}:")
-        for name, form, _ in ways:
-            line = f"  {name:36s} {times[name]:8.1f} ns"
+        for (name, form, _), time_taken in zip(ways, times):
+            line = f"  {name:36s} {time_taken:8.1f} ns"
             if form != "stdnum":
-                speedup = baseline / times[name]
-                target = TARGETS[form]
-                met = speedup >= target
-                line += f"   {speedup:6.1f}x stdnum   (target {target}x: {'met' if met else 'NOT MET'})"
-                if not met:
-                    shortfalls.append(f"{case}, {task}, {name}: {speedup:.1f}x of {target}x")
+                speedup = baseline / time_taken
+                line += f"   {speedup:6.1f}x stdnum"
+                target = CASE_TARGETS.get((key, task, form), TARGETS.get(form))
+                if target is not None:
+                    met = speedup >= target
+                    line += f"   (target {target}x: {'met' if met else 'NOT MET'})"
+                    if not met:
+                        shortfalls.append(f"{case}, {task}, {name}: {speedup:.1f}x of {target}x")
             print(line)
 print("\ntargets not met:" if shortfalls else "\nevery target met")
 for shortfall in shortfalls:

@@ -46,9 +46,10 @@ for preset in $presets; do
 done
 linux=build/${presets%% *}
 
-# The Python package as a Linux wheel, with the libkelvorn_ext.so just built
-# bundled (the package's own build backend needs no network), installed into
-# a virtual environment of its own.
+# The Python package as a Linux wheel for this Python, with the compiled
+# module the build has just made for it (where the module cannot be built,
+# the libkelvorn_ext.so just built bundled instead; the package's own build
+# backend needs no network), installed into a virtual environment of its own.
 rm -rf build/python build/venv
 "$python" -m venv build/venv
 KELVORN_EXT_LIBRARY=$(pwd)/$linux/lib/libkelvorn_ext.so.1 build/venv/bin/pip wheel --quiet --no-deps --no-index \
@@ -103,5 +104,6 @@ import kelvorn
 print('  iban.validate("DE89 3704 0044 0532 0130 00") =', repr(iban.validate("DE89 3704 0044 0532 0130 00")))
 print('  isbn.validate("0-8044-2957-X")               =', repr(isbn.validate("0-8044-2957-X")))
 print('  kelvorn.is_valid("card", "4111 1111 1111 1111") =', kelvorn.is_valid("card", "4111 1111 1111 1111"))
+print('  through', kelvorn._library.BACKEND)
 PY
 )

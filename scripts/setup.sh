@@ -22,12 +22,13 @@ if [ "${1:-}" = --python ]; then
 fi
 
 # numpy and pandas for the tests of the Python package's array forms (the
-# package needs neither), Dask for its example on a cluster.
-quick="cmake make g++ binutils python3 python3-venv"
+# package needs neither), Dask for its example on a cluster; CPython's
+# headers for the package's compiled module.
+quick="cmake make g++ binutils python3 python3-dev python3-venv"
 packages="cmake make g++ python3 pkg-config libgtest-dev libbenchmark-dev
   clang clang-tidy clang-format libclang-rt-14-dev valgrind fp-compiler
   dpkg-dev file binutils gdb man-db groff-base bash time
-  python3-venv python3-pip python3-setuptools python3-wheel python3-pytest python3-stdnum
+  python3-dev python3-venv python3-pip python3-setuptools python3-wheel python3-pytest python3-stdnum
   python3-numpy python3-pandas python3-dask python3-distributed"
 # The npm package: Emscripten, whose optimiser runs on Node.js, and Debian's
 # Chromium for the test of its page.

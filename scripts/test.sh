@@ -139,7 +139,7 @@ print("\n".join(files))
 PY
 }
 format_check() {
-    find include src tool tests bench fuzz examples js/wasm -name '*.[ch]' -o -name '*.[ch]pp' |
+    find include src tool tests bench fuzz examples js/wasm python/extension -name '*.[ch]' -o -name '*.[ch]pp' |
         xargs clang-format --dry-run --Werror
 }
 # The npm package built and tested in the copy, its tests' own packages

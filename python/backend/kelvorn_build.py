@@ -2,7 +2,16 @@
 ``pip install ./python`` builds the wheel without a network, with no
 setuptools or wheel to fetch.
 
-The wheel bundles kelvorn_ext, which makes it one for this platform: the
+The wheel holds the package's compiled module, ``kelvorn._extension``, with
+kelvorn_ext's code linked in, wherever it can be built: from a checkout,
+with CMake and a C and C++ compiler, for a CPython whose headers are there
+(Debian's python3-dev). It is built for the Python that runs the build, so
+the wheel is for that version alone (cp311-cp311-linux_x86_64, say): see
+pyproject.toml. ``KELVORN_EXTENSION`` may name a module already built for
+this Python; ``KELVORN_BUILD_EXTENSION=0`` leaves it out.
+
+Without the module, the package calls kelvorn_ext through ctypes, and the
+wheel bundles the library, which makes it one for this platform: the
 library that ``KELVORN_EXT_LIBRARY`` names, else one built in the checkout
 (the newest ``build/*/lib/libkelvorn_ext.so.1``, or on Windows
 ``build/*/bin/kelvorn_ext.dll``), else one built here with CMake from the
@@ -68,6 +77,68 @@ def _built_library():
     return os.path.join(build, pattern)
 
 
+def _extension_suffix():
+    """The file name ending this Python imports its extension modules by;
+    None for a Python other than CPython 3.8 or later, which the module is
+    not written for."""
+    if sys.implementation.name != "cpython" or sys.version_info < (3, 8):
+        return None
+    return sysconfig.get_config_var("EXT_SUFFIX")
+
+
+def _built_extension():
+    """The compiled module to put in the wheel, found or built; None where
+    it cannot be built here, for the package to go through ctypes."""
+    suffix = _extension_suffix()
+    named = os.environ.get("KELVORN_EXTENSION")
+    if named:
+        if suffix is None or not named.endswith(suffix):
+            raise RuntimeError(f"kelvorn: KELVORN_EXTENSION names {named}, which this Python does not import "
+                               f"(its modules end in {suffix})")
+        return named
+    if os.environ.get("KELVORN_BUILD_EXTENSION") == "0" or suffix is None:
+        return None
+    # Built by a build of the checkout for this Python, the newest first.
+    found = [path for preset in BUILDS
+             if os.path.exists(path := os.path.join(CHECKOUT, "build", preset, "python", "_extension" + suffix))]
+    if found:
+        return max(found, key=os.path.getmtime)
+    headers = os.path.join(sysconfig.get_paths()["include"], "Python.h")
+    missing = [what for what, there in (("a checkout", os.path.exists(os.path.join(CHECKOUT, "CMakeLists.txt"))),
+                                        ("CMake", shutil.which("cmake") is not None),
+                                        (f"CPython's headers ({headers})", os.path.exists(headers))) if not there]
+    if missing:
+        print(f"kelvorn: the compiled module is not built, for want of {', '.join(missing)}; "
+              "the package goes through ctypes", file=sys.stderr)
+        return None
+    # The module alone, for this Python, in a build folder of its own: a
+    # minute at most. A failure here is a fault to see, not a reason to go
+    # without the module.
+    build = os.path.join(CHECKOUT, "build", "python-" + sys.implementation.cache_tag)
+    subprocess.run(["cmake", "-S", CHECKOUT, "-B", build, "-DCMAKE_BUILD_TYPE=Release", "-DKELVORN_TESTS=OFF",
+                    "-DKELVORN_EXAMPLES=OFF", "-DKELVORN_INSTALL=OFF", "-DKELVORN_PYTHON_EXTENSION=ON",
+                    f"-DPython3_EXECUTABLE={sys.executable}"], check=True, stdout=sys.stderr)
+    subprocess.run(["cmake", "--build", build, "--target", "kelvorn_python", "-j", str(os.cpu_count() or 1)],
+                   check=True, stdout=sys.stderr)
+    module = os.path.join(build, "python", "_extension" + suffix)
+    if not os.path.exists(module):
+        raise RuntimeError(f"kelvorn: the build made no {module}")
+    return module
+
+
+def _tag_with_extension():
+    """The wheel's tag for a module built for this CPython: its version,
+    with its ABI's flags (d for a debug build, t for one without the GIL)."""
+    version = f"cp{sys.version_info.major}{sys.version_info.minor}"
+    flags = ("d" if hasattr(sys, "gettotalrefcount") else "") + (
+        "t" if sysconfig.get_config_var("Py_GIL_DISABLED") else "")
+    return f"{version}-{version}{flags}-" + _platform()
+
+
+def _platform():
+    return sysconfig.get_platform().replace("-", "_").replace(".", "_")
+
+
 def _metadata(version):
     lines = ["Metadata-Version: 2.1", f"Name: {NAME}", f"Version: {version}", f"Summary: {SUMMARY}",
              f"Requires-Python: {REQUIRES_PYTHON}", f"License: {LICENSE}"]
@@ -101,7 +172,7 @@ def _stripped(library):
         return content
     with tempfile.TemporaryDirectory() as scratch:
         # The symbols and debug information stay with the build.
-        copy = os.path.join(scratch, BUNDLED)
+        copy = os.path.join(scratch, os.path.basename(library))
         with open(copy, "wb") as file:
             file.write(content)
         subprocess.run([os.environ.get("STRIP", "strip"), copy], check=True)
@@ -135,25 +206,33 @@ def get_requires_for_build_sdist(config_settings=None):
 def build_wheel(wheel_directory, config_settings=None, metadata_directory=None):
     version = _version()
     files = _package_files(version)
-    library = _built_library()
-    if library:
-        files.append((f"{NAME}/{BUNDLED}", _stripped(library)))
+    extension = _built_extension()
+    library = None if extension else _built_library()
+    if extension:
+        # The library's code is in the module: nothing to load beside it.
+        bundled = f"{NAME}/_extension{_extension_suffix()}"
+        files.append((bundled, _stripped(extension)))
+        tag = _tag_with_extension()
+    elif library:
+        bundled = f"{NAME}/{BUNDLED}"
+        files.append((bundled, _stripped(library)))
         # Any Python 3 on this platform: the library is loaded through
         # ctypes, not as an extension of one Python.
-        tag = "py3-none-" + sysconfig.get_platform().replace("-", "_").replace(".", "_")
+        tag = "py3-none-" + _platform()
     else:
+        bundled = None
         tag = "py3-none-any"
     info = f"{NAME}-{version}.dist-info"
     files.append((f"{info}/METADATA", _metadata(version).encode("utf-8")))
     files.append((f"{info}/WHEEL", (f"Wheel-Version: 1.0\nGenerator: kelvorn_build\n"
-                                    f"Root-Is-Purelib: {'false' if library else 'true'}\nTag: {tag}\n").encode()))
+                                    f"Root-Is-Purelib: {'false' if bundled else 'true'}\nTag: {tag}\n").encode()))
     record = "\n".join([_record_line(path, content) for path, content in files] + [f"{info}/RECORD,,"]) + "\n"
     files.append((f"{info}/RECORD", record.encode("utf-8")))
     name = f"{NAME}-{version}-{tag}.whl"
     with zipfile.ZipFile(os.path.join(wheel_directory, name), "w", zipfile.ZIP_DEFLATED) as wheel:
         for path, content in files:
             entry = zipfile.ZipInfo(path, _date_time())
-            entry.external_attr = (0o755 if path.endswith(BUNDLED) else 0o644) << 16
+            entry.external_attr = (0o755 if path == bundled else 0o644) << 16
             entry.compress_type = zipfile.ZIP_DEFLATED
             wheel.writestr(entry, content)
     return name

@@ -1,7 +1,8 @@
 #!/bin/sh
-# The Python package as a user gets it: the wheel built as scripts/build.sh
-# builds it, from a copy of the package with a stale build folder in it; the
-# wheel holds this build's library, stripped, and says MIT. The install
+# The Python package as a user gets it: the wheel built from a copy of the
+# package alone (no sources to compile its module from, so ctypes' way), with
+# a stale build folder in it; the wheel holds this build's library,
+# stripped, and says MIT. The install
 # command of docs/python.md (the README's is the same), run as printed with
 # the first python3 on PATH, installs
 # it into a bare virtual environment (no wheel, no setuptools needed). Then
@@ -104,5 +105,39 @@ assert kelvorn.is_valid("luhn", "4111111111111111") is True
 assert kelvorn.check_digit("codabar", "A1234B") == "5"
 print("installed:", kelvorn.__file__, "library", kelvorn.library_version())
 PY
-PYTHONDONTWRITEBYTECODE=1 "$scratch/venv/bin/python" -m pytest -q -p no:cacheprovider --doctest-modules \
-    "$scratch/venv/lib/"python3*/site-packages/kelvorn "$source_dir/python/tests"
+KELVORN_BACKEND=ctypes PYTHONDONTWRITEBYTECODE=1 "$scratch/venv/bin/python" -m pytest -q -p no:cacheprovider \
+    --doctest-modules "$scratch/venv/lib/"python3*/site-packages/kelvorn "$source_dir/python/tests"
+
+# pip install ./python from a copy of the sources, offline, into a fresh
+# environment: the backend builds the compiled module for this Python, the
+# library linked in, and the wheel holds the module alone. The tests run
+# through it, with no library anywhere to load.
+sources=$scratch/sources
+mkdir "$sources"
+(cd "$source_dir" && cp -r CMakeLists.txt CMakePresets.json VERSION LICENSE cmake include src tool python "$sources/")
+rm -rf "$sources/python/build" "$sources/build"
+"$python" -m venv --system-site-packages "$scratch/compiled"
+(cd "$sources" && env -u KELVORN_EXT_LIBRARY -u KELVORN_EXTENSION "$scratch/compiled/bin/pip" install --quiet \
+    --no-build-isolation --no-index --disable-pip-version-check --root-user-action=ignore ./python)
+site=$(echo "$scratch/compiled/lib/"python3*/site-packages)
+"$scratch/compiled/bin/python" - "$site/kelvorn" <<'PY'
+import os, sys, sysconfig
+files = sorted(os.listdir(sys.argv[1]))
+assert "_extension" + sysconfig.get_config_var("EXT_SUFFIX") in files, files
+assert not [name for name in files if "kelvorn_ext" in name], files
+PY
+readelf --dyn-syms --wide "$site"/kelvorn/_extension.*.so | awk '$5 == "GLOBAL" && $7 != "UND" {print $8}' |
+    grep -vx PyInit__extension && { echo "the module exports more than its entry point" >&2; exit 1; }
+(cd / && KELVORN_BACKEND=extension KELVORN_EXT_LIBRARY=/nonexistent/libkelvorn_ext.so.1 PYTHONDONTWRITEBYTECODE=1 \
+    "$scratch/compiled/bin/python" -m pytest -q -p no:cacheprovider --rootdir "$scratch" --doctest-modules \
+    "$site/kelvorn" "$source_dir/python/tests")
+
+# The same sources with the module left out: the library bundled, for ctypes.
+(cd "$sources" && KELVORN_BUILD_EXTENSION=0 KELVORN_EXT_LIBRARY=$library "$python" -m pip wheel --quiet --no-deps \
+    --no-build-isolation --no-index --disable-pip-version-check --wheel-dir "$scratch/without" ./python)
+"$python" - "$scratch"/without/*.whl <<'PY'
+import sys, zipfile
+names = zipfile.ZipFile(sys.argv[1]).namelist()
+assert "-py3-none-linux_" in sys.argv[1], sys.argv[1]
+assert "kelvorn/libkelvorn_ext.so.1" in names and not [name for name in names if "_extension" in name], names
+PY

@@ -185,6 +185,12 @@ _CHECK_TEXTS = (None,) + tuple(_TWO_DIGITS_AS_TEXT if number in _TWO_DIGITS else
 # _library costs a look-up a call.
 _check_call, _check_strict_call = _library.check_unchecked, _library.check_strict_unchecked
 _verify_call, _verify_strict_call = _library.verify_unchecked, _library.verify_strict_unchecked
+# Whether an ASCII str goes to the library as it is, read where it lies
+# (the compiled module), or encoded to bytes first (ctypes).
+_TAKES_STR = _library.TAKES_STR
+# The list forms' common run answered whole by the compiled module; None
+# through ctypes.
+_check_list, _verify_list = _library.check_list, _library.verify_list
 
 # Scheme numbers by the str or bytes names asked for so far; never an int
 # key, so that True (== 1) and 4.0 (== 4) are never found in it but go to
@@ -276,7 +282,7 @@ def _position(function, number: int, raw: bytes, mode: Optional[bytes], reading:
     """The refused byte's place, from the call run again with somewhere to
     put it (a refusal is the rare case; the first call passes none)."""
     position = ctypes.c_int32(0)
-    function(number, raw, len(raw), mode, reading, ctypes.byref(position))
+    function(number, raw, len(raw), mode, reading, position)
     return position.value
 
 
@@ -323,7 +329,7 @@ def check_digit(scheme: SchemeName, data: Text, mode: Optional[Text] = None, str
     # one tuple index.
     number = _names.get(scheme) or _number(scheme)
     if type(data) is str and data.isascii() and len(data) <= _LONGEST:
-        raw = data.encode()  # a byte a character
+        raw = data if _TAKES_STR else data.encode()  # a byte a character
     elif type(data) is bytes and len(data) <= _LONGEST:
         raw = data
     else:
@@ -371,7 +377,7 @@ def complete(scheme: SchemeName, data: Text, mode: Optional[Text] = None, strict
     result = _library.complete(number, raw, len(raw), mode, reading, out, len(out), None)
     if result < 0:
         position = ctypes.c_int32(0)
-        _library.complete(number, raw, len(raw), mode, reading, out, len(out), ctypes.byref(position))
+        _library.complete(number, raw, len(raw), mode, reading, out, len(out), position)
         raise _error(result, data, position.value, None, _explained(_library.check, number, raw, mode, reading))
     code = out.raw[:result]
     if isinstance(data, bytes):
@@ -444,7 +450,7 @@ def is_valid(scheme: SchemeName, code: Text, mode: Optional[Text] = None, strict
     # Kept as thin as check_digit.
     number = _names.get(scheme) or _number(scheme)
     if type(code) is str and code.isascii() and len(code) <= _LONGEST:
-        raw = code.encode()  # a byte a character
+        raw = code if _TAKES_STR else code.encode()  # a byte a character
     elif type(code) is bytes and len(code) <= _LONGEST:
         raw = code
     else:
@@ -498,14 +504,19 @@ class _Run(NamedTuple):
     items: list
     results: bytes  # each item's result as a signed byte (-4 as 0xFC)
     lengths: Optional[array]  # the lengths passed, -1 for an item too long for the library; None when not passed
+    answers: Optional[list] = None  # the answers themselves, from `listed`; results and lengths are then empty
 
 
-def _runs(joined, many, number: int, items: Iterable[Text], mode: Optional[bytes], reading: int) -> Iterator[_Run]:
+def _runs(joined, many, number: int, items: Iterable[Text], mode: Optional[bytes], reading: int,
+          listed: Optional[Callable[[list], Optional[list]]] = None) -> Iterator[_Run]:
     """The library's results for every run of items, read from the iterable
     a run at a time. A run of str goes to `joined` (kelvorn_check_joined or
     kelvorn_verify_joined) in one join and one encode, with no lengths to
     pack; anything else (bytes, an item with a NUL of its own, a run too
-    long) item by item to `many`, with the lengths."""
+    long) item by item to `many`, with the lengths. `listed`, where given,
+    answers a run first (the compiled module's check_list or verify_list:
+    a run of ASCII str it takes whole, in no more than _CHUNK_BYTES, with
+    nothing refused); None from it leaves the run to the rest."""
     iterator = _items(items)
     sliced = type(items) in (list, tuple)
     start = 0
@@ -514,6 +525,12 @@ def _runs(joined, many, number: int, items: Iterable[Text], mode: Optional[bytes
         chunk = items[start:start + _CHUNK] if sliced else list(islice(iterator, _CHUNK))
         if not chunk:
             return
+        if listed is not None:
+            answers = listed(chunk)
+            if answers is not None:
+                yield _Run(start, chunk, b"", None, answers)
+                start += len(chunk)
+                continue
         raw = _joined(chunk)
         if raw is not None:
             results = ctypes.create_string_buffer(len(chunk))
@@ -529,15 +546,18 @@ def _runs(joined, many, number: int, items: Iterable[Text], mode: Optional[bytes
         start += len(chunk)
 
 
-def _joined(chunk: list) -> Optional[bytes]:
-    """A run of str joined by NULs, one byte a character; None for a run
-    with anything but str in it, or of more than _CHUNK_BYTES."""
+def _joined(chunk: list) -> Optional[Text]:
+    """A run of str joined by NULs, one byte a character (an ASCII str as it
+    is where the library takes one); None for a run with anything but str
+    in it, or of more than _CHUNK_BYTES."""
     try:
         joined = "\0".join(chunk)
     except TypeError:
         return None
     if len(joined) > _CHUNK_BYTES:
         return None
+    if _TAKES_STR and joined.isascii():
+        return joined  # read where it lies
     try:
         raw = joined.encode()
     except UnicodeEncodeError:  # a lone surrogate
@@ -645,7 +665,16 @@ def check_digit_many(scheme: SchemeName, datas: Iterable[Text], mode: Optional[T
         from . import _arrays as arrays  # numpy, imported only by now
         return arrays.check_digit_many(number, datas, mode, reading, errors)
     checks: List[Optional[str]] = []
-    for run in _runs(_library.check_joined, _library.check_many, number, datas, mode, reading):
+    listed = None
+    if _check_list is not None:
+        texts = _CHECK_TEXTS[number]
+
+        def listed(chunk):
+            return _check_list(number, chunk, mode, reading, _CHUNK_BYTES, texts)
+    for run in _runs(_library.check_joined, _library.check_many, number, datas, mode, reading, listed):
+        if run.answers is not None:
+            checks.extend(run.answers)
+            continue
         if number in _TWO_DIGITS:
             found = [f"{value:02d}" for value in run.results]
             clean = max(run.results, default=0) < 0x80  # no negative result
@@ -686,7 +715,14 @@ def is_valid_many(scheme: SchemeName, codes: Iterable[Text], mode: Optional[Text
         from . import _arrays as arrays
         return arrays.is_valid_many(number, codes, mode, reading)
     verdicts: List[bool] = []
-    for run in _runs(_library.verify_joined, _library.verify_many, number, codes, mode, reading):
+    listed = None
+    if _verify_list is not None:
+        def listed(chunk):
+            return _verify_list(number, chunk, mode, reading, _CHUNK_BYTES)
+    for run in _runs(_library.verify_joined, _library.verify_many, number, codes, mode, reading, listed):
+        if run.answers is not None:
+            verdicts.extend(run.answers)
+            continue
         for refusal in _ABOUT_THE_CALL:
             if (refusal & 0xFF) in run.results:
                 raise ValueError(_REASONS[refusal][2])
@@ -749,7 +785,7 @@ def _beyond_latin1(number: int, text: str, raw: bytes) -> Exception:
     digit, or outside the set), else as outside the set."""
     index = next(index for index, character in enumerate(text) if ord(character) > 0xFF)
     position = ctypes.c_int32(0)
-    result = _library.verify(number, raw, len(raw), None, 0, ctypes.byref(position))
+    result = _library.verify(number, raw, len(raw), None, 0, position)
     if position.value == index + 1 and result in (_NUMBERS["not_a_digit"], _NUMBERS["not_in_set"]):
         return _error(result, text, index + 1, None, _explained(_library.verify, number, raw, None, 0))
     # Refused for another reason before it: the character is still one no
@@ -841,3 +877,18 @@ def library_version() -> str:
     True
     """
     return _library.text(_library.version)
+
+
+if _library.extension is not None:
+    # check_digit's and is_valid's common call (a name found before, a text
+    # of bytes or ASCII, no mode, strict) answered in C, is_valid's refusals
+    # about the data too: a Python function's frame costs more than the
+    # library's check. Each is the function it
+    # stands for in all else (its doc, signature, doctests, its pickling by
+    # name), and calls it for every other call.
+    import functools as _functools
+
+    # is_valid's answer of False for a refusal about the data, as its own.
+    _DATA_REFUSALS = tuple(sorted(number for number in _REASONS if _about_the_data(number)))
+    check_digit = _functools.update_wrapper(_library.extension.fast(0, globals(), check_digit, ()), check_digit)
+    is_valid = _functools.update_wrapper(_library.extension.fast(1, globals(), is_valid, _DATA_REFUSALS), is_valid)

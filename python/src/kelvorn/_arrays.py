@@ -126,12 +126,14 @@ class _Given:
             # A NUL inside an item (not one of those that pad it) is one of
             # its characters, as in the list forms: made the byte 0xFF, which
             # no position takes, so that the library's read does not end
-            # there. An item's NULs are all padding when they number as many
-            # as its slot has characters past its end.
-            lengths = numpy.char.str_len(array[start:start + step])
-            inner = numpy.flatnonzero(numpy.count_nonzero(into, axis=1) != lengths)
+            # there. An item has one where a NUL comes before a character
+            # that is not; its NULs after its last such character pad it.
+            # (numpy.char.str_len would say where each item ends, at ten
+            # times the cost of the pass over the block.)
+            present = into != 0
+            inner = numpy.flatnonzero((~present[:, :-1] & present[:, 1:]).any(axis=1))
             for row in inner:
-                characters_of_item = into[row, :lengths[row]]
+                characters_of_item = into[row, :numpy.flatnonzero(present[row])[-1]]
                 characters_of_item[characters_of_item == 0] = 0xFF
             _called(function(number, into.ctypes.data, width, len(block), mode, reading,
                              results.ctypes.data + start))

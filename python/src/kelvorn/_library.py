@@ -1,5 +1,14 @@
-"""Finds and loads kelvorn_ext, the library every call of the package goes
-through, and declares its functions.
+"""The package's way to kelvorn_ext: its compiled module, or the library
+through ctypes. Both give the same functions under the same names, taking
+the same arguments (the module the library's own functions, linked in), so
+the rest of the package calls whichever this module chose.
+
+``KELVORN_BACKEND`` chooses: ``extension`` the compiled module
+``kelvorn._extension`` (an ImportError where it was not built), ``ctypes``
+the library, unset the module where it was built and the library
+otherwise. ``KELVORN_EXTENSION`` may name the module's file, as a build
+leaves it (``build/*/python/_extension.*.so``), for a package run from its
+sources.
 
 The library is looked for, in this order:
 
@@ -11,6 +20,8 @@ The library is looked for, in this order:
 """
 
 import ctypes
+import importlib.machinery
+import importlib.util
 import os
 import sys
 
@@ -20,6 +31,31 @@ if sys.platform == "win32":
 else:
     _FILE = "libkelvorn_ext.so.1"
     _Library = ctypes.CDLL
+
+_CHOICES = ("extension", "ctypes")
+_chosen = os.environ.get("KELVORN_BACKEND", "")
+if _chosen not in _CHOICES + ("",):
+    raise ImportError(f"kelvorn: KELVORN_BACKEND is {_chosen!r}, not one of {', '.join(_CHOICES)}")
+
+
+def _extension():
+    """The compiled module, or None where it was not built."""
+    named = os.environ.get("KELVORN_EXTENSION")
+    if named:
+        loader = importlib.machinery.ExtensionFileLoader(f"{__package__}._extension", named)
+        spec = importlib.util.spec_from_file_location(loader.name, named, loader=loader)
+        module = importlib.util.module_from_spec(spec)
+        loader.exec_module(module)
+        sys.modules[loader.name] = module
+        return module
+    try:
+        from . import _extension as module
+    except ImportError as error:
+        if _chosen == "extension":
+            raise ImportError("kelvorn: KELVORN_BACKEND is extension, but the compiled module kelvorn._extension "
+                              f"is not built or does not load ({error}); KELVORN_EXTENSION may name its file") from None
+        return None
+    return module
 
 
 def _candidates():
@@ -41,7 +77,10 @@ def _load():
                       "; ".join(failures))
 
 
-library = _load()
+extension = None if _chosen == "ctypes" else _extension()
+# Which one the package calls: "extension" or "ctypes".
+BACKEND = "ctypes" if extension is None else "extension"
+library = _load() if extension is None else None
 
 
 # Every argument declared (but for check_unchecked below): ctypes would pass
@@ -58,7 +97,9 @@ _address = ctypes.c_void_p  # bytes, a ctypes array, or an address (a numpy arra
 
 def _bound(name, *arguments):
     """The library's function kelvorn_NAME, with its argument types and its
-    32-bit result."""
+    32-bit result; the module's NAME, which takes the same arguments."""
+    if extension is not None:
+        return getattr(extension, name)
     try:
         function = getattr(library, "kelvorn_" + name)
     except AttributeError:
@@ -68,6 +109,14 @@ def _bound(name, *arguments):
     function.restype = _int
     return function
 
+
+# The module takes a text as str too, an ASCII one read where it lies,
+# without an encode; ctypes takes bytes alone.
+TAKES_STR = extension is not None
+# The module's own: a list form's run answered whole, from its list of str
+# to its list of answers; ctypes has none.
+check_list = None if extension is None else extension.check_list
+verify_list = None if extension is None else extension.verify_list
 
 version = _bound("version", _out, _int)
 reason = _bound("reason", _int, _out, _int)
@@ -101,7 +150,9 @@ def _unchecked(name):
     arguments undeclared: ctypes then converts them in C, which takes a
     third off a single call's time. Only for a caller that has checked
     every argument first: each int within 32 bits, the text bytes, the mode
-    bytes or None."""
+    bytes or None. The module's own function, which checks them anyway."""
+    if extension is not None:
+        return getattr(extension, name)
     function = library["kelvorn_" + name]
     function.restype = _int
     return function
