@@ -24,10 +24,16 @@ Check check(Scheme scheme, std::string_view data, Options options) noexcept
     return detail::with_folded_entry(scheme.index(), [&](auto folded) {
         constexpr const auto &entry = decltype(folded)::entry;
         using E = typename std::remove_cvref_t<decltype(entry)>::Engine;
+        // An identifier read as it must be: the tight path, else the full
+        // judgement at once (the call on the entry would try the tight path
+        // again).
         if constexpr (detail::DigitIdentifier<E>) {
-            if (const int value = detail::tight<detail::Asked::check, entry>(options, data);
-                value != detail::not_accepted) {
-                return detail::checked(entry.engine, value);
+            if (detail::identifier_options(options)) {
+                if (const int value = detail::tight_judge<entry>(data, detail::Whole::data);
+                    value != detail::not_accepted) {
+                    return detail::checked(entry.engine, value);
+                }
+                return detail::check_of(entry.engine.judge(data, detail::Whole::data));
             }
         }
         return check(entry, data, options);
@@ -43,9 +49,12 @@ Verdict verify(Scheme scheme, std::string_view code, Options options) noexcept
         constexpr const auto &entry = decltype(folded)::entry;
         using E = typename std::remove_cvref_t<decltype(entry)>::Engine;
         if constexpr (detail::IdentifierEngine<E>) {
-            if (const int valid = detail::tight<detail::Asked::verify, entry>(options, code);
-                valid != detail::not_accepted) {
-                return {.valid = valid == 1};
+            if (detail::identifier_options(options)) {
+                if (const int valid = detail::tight_judge<entry>(code, detail::Whole::code);
+                    valid != detail::not_accepted) {
+                    return {.valid = valid == 1};
+                }
+                return detail::verdict_of(entry.engine.judge(code, detail::Whole::code));
             }
         }
         return verify(entry, code, options);

@@ -40,6 +40,13 @@ template <const auto &entry>
     return entry.engine.accepted(text, whole);
 }
 
+// Whether the options are those an identifier is read with: strictly and
+// without a mode (any others it refuses, which its full call explains).
+constexpr bool identifier_options(const Options &options)
+{
+    return options.reading == Reading::strict && options.mode.empty();
+}
+
 // An identifier whose check is digits, which the tight loop can give.
 template <typename E>
 concept DigitIdentifier = detail::IdentifierEngine<E> && E::kind != Kind::characters;
@@ -64,8 +71,7 @@ constexpr int tight(const Options &options, std::string_view text)
             }
         }
     } else if constexpr (detail::IdentifierEngine<E>) {
-        if (options.reading == Reading::strict && options.mode.empty() &&
-            (asked == Asked::verify || DigitIdentifier<E>)) {
+        if (identifier_options(options) && (asked == Asked::verify || DigitIdentifier<E>)) {
             return tight_judge<entry>(text, asked == Asked::check ? detail::Whole::data : detail::Whole::code);
         }
     }
