@@ -81,14 +81,16 @@ for file in header calls; do
     "$compiler" $flags -c "$out/$file.cpp" -o /dev/null
     "$compiler" $rows_flags -c "$out/$file.cpp" -o /dev/null
 done
-# ext.cpp's own command, as the build ran it, without its output file.
+# ext.cpp's own command, as the build ran it for kelvorn_ext (the Python
+# module compiles it too), without its output file.
 ext_command=$("$(scripts/setup.sh --python)" - <<'PY'
 import json, shlex
 for entry in json.load(open("build/quick/compile_commands.json")):
-    if entry["file"].endswith("src/ext/ext.cpp"):
-        words = shlex.split(entry["command"])
-        at = words.index("-o")
+    words = shlex.split(entry["command"])
+    at = words.index("-o")
+    if entry["file"].endswith("src/ext/ext.cpp") and "kelvorn_ext.dir" in words[at + 1]:
         print("cd " + shlex.quote(entry["directory"]) + " && " + shlex.join(words[:at] + ["-o", "/dev/null"] + words[at + 2:]))
+        break
 PY
 )
 median() {
