@@ -29,14 +29,14 @@ def through_ctypes():
     """The package once more, as kelvorn_ctypes, its way to the library
     ctypes whatever the first took."""
     folder = os.path.dirname(kelvorn.__file__)
-    spec = importlib.util.spec_from_file_location("kelvorn_ctypes", os.path.join(folder, "__init__.py"),
+    found = importlib.util.spec_from_file_location("kelvorn_ctypes", os.path.join(folder, "__init__.py"),
                                                   submodule_search_locations=[folder])
-    module = importlib.util.module_from_spec(spec)
+    module = importlib.util.module_from_spec(found)
     sys.modules["kelvorn_ctypes"] = module
     chosen = os.environ.get("KELVORN_BACKEND")
     os.environ["KELVORN_BACKEND"] = "ctypes"
     try:
-        spec.loader.exec_module(module)
+        found.loader.exec_module(module)
     finally:
         if chosen is None:
             del os.environ["KELVORN_BACKEND"]

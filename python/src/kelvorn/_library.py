@@ -43,8 +43,8 @@ def _extension():
     named = os.environ.get("KELVORN_EXTENSION")
     if named:
         loader = importlib.machinery.ExtensionFileLoader(f"{__package__}._extension", named)
-        spec = importlib.util.spec_from_file_location(loader.name, named, loader=loader)
-        module = importlib.util.module_from_spec(spec)
+        found = importlib.util.spec_from_file_location(loader.name, named, loader=loader)
+        module = importlib.util.module_from_spec(found)
         loader.exec_module(module)
         sys.modules[loader.name] = module
         return module
